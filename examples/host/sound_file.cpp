@@ -1,0 +1,193 @@
+#include "host/sound_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tavrin::examples {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t framesPerBlock = 65536;
+
+sf_count_t readInto(SNDFILE* file, int* samples, sf_count_t n) {
+    return sf_read_int(file, samples, n);
+}
+sf_count_t readInto(SNDFILE* file, float* samples, sf_count_t n) {
+    return sf_read_float(file, samples, n);
+}
+sf_count_t readInto(SNDFILE* file, double* samples, sf_count_t n) {
+    return sf_read_double(file, samples, n);
+}
+sf_count_t writeFrom(SNDFILE* file, const int* samples, sf_count_t n) {
+    return sf_write_int(file, samples, n);
+}
+sf_count_t writeFrom(SNDFILE* file, const float* samples, sf_count_t n) {
+    return sf_write_float(file, samples, n);
+}
+sf_count_t writeFrom(SNDFILE* file, const double* samples, sf_count_t n) {
+    return sf_write_double(file, samples, n);
+}
+
+/// The word length of a PCM encoding, or 0 for any other.
+int pcmBits(int encoding) {
+    switch (encoding) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+            return 8;
+        case SF_FORMAT_PCM_16:
+            return 16;
+        case SF_FORMAT_PCM_24:
+            return 24;
+        case SF_FORMAT_PCM_32:
+            return 32;
+        default:
+            return 0;
+    }
+}
+
+/// A repaired sample as the file holds it: clipped, unless the file is floating-point.
+template <class Sample>
+Sample encode(float value, int encoding) {
+    if (encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE) {
+        return static_cast<Sample>(value);
+    }
+    const int bits = std::is_integral_v<Sample> ? pcmBits(encoding) : 16;
+    const double fullScale = std::ldexp(1, bits - 1);
+    const double steps = std::isnan(value) ? 0 : std::round(value * fullScale);
+    const double clipped = std::clamp(steps, -fullScale, fullScale - 1) / fullScale;
+    // libsndfile aligns an integer sample of any word length to the top of 32 bits.
+    return static_cast<Sample>(std::is_integral_v<Sample> ? std::ldexp(clipped, 31) : clipped);
+}
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+/// A file under a provisional name, removed again unless it is given its final one.
+class PartialFile {
+public:
+    explicit PartialFile(const std::string& finalPath)
+        : finalPath(finalPath),
+          path(finalPath + ".partial-" + std::to_string(getpid())),
+          descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666)) {
+        if (descriptor < 0) throw std::runtime_error(std::strerror(errno));
+    }
+    ~PartialFile() {
+        close(descriptor);
+        unlink(path.c_str());
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    void publish() const {
+        if (fsync(descriptor) != 0 || rename(path.c_str(), finalPath.c_str()) != 0) {
+            throw std::runtime_error(std::strerror(errno));
+        }
+    }
+
+    const std::string finalPath;
+    const std::string path;
+    const int descriptor;
+};
+
+}  // namespace
+
+SoundFile::SoundFile(const std::string& path)
+    : path(path), file(sf_open(path.c_str(), SFM_READ, &info), sf_close) {
+    if (!file) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
+}
+
+template <class Sample>
+std::vector<Sample> SoundFile::readFrames(std::int64_t first, std::int64_t count) {
+    std::vector<Sample> samples(count * info.channels);
+    const bool inPlace = first == position || sf_seek(file.get(), first, SEEK_SET) == first;
+    if (!inPlace ||
+        readInto(file.get(), samples.data(), std::ssize(samples)) < std::ssize(samples)) {
+        throw std::runtime_error("cannot read " + path + ": it is damaged, or allows no seeking");
+    }
+    position = first + count;
+    return samples;
+}
+
+Excerpt SoundFile::read(std::int64_t firstFrame, int length) {
+    const std::int64_t begin = std::clamp<std::int64_t>(firstFrame, 0, frames());
+    const std::int64_t end = std::clamp<std::int64_t>(firstFrame + length, begin, frames());
+    const std::vector<float> samples = readFrames<float>(begin, end - begin);
+
+    Excerpt excerpt{firstFrame, std::vector(info.channels, std::vector<float>(length))};
+    for (std::int64_t frame = begin; frame < end; ++frame) {
+        for (int c = 0; c < info.channels; ++c) {
+            excerpt.channels[c][frame - firstFrame] = samples[(frame - begin) * info.channels + c];
+        }
+    }
+    return excerpt;
+}
+
+template <class Sample>
+bool SoundFile::copyFrames(SNDFILE* copy, const Excerpt& original, const Excerpt& edited) {
+    const std::int64_t excerptEnd = original.firstFrame + std::ssize(original.channels.front());
+    for (std::int64_t first = 0; first < frames(); first += framesPerBlock) {
+        const std::int64_t count = std::min(framesPerBlock, frames() - first);
+        std::vector<Sample> block = readFrames<Sample>(first, count);
+
+        const std::int64_t end = std::min(first + count, excerptEnd);
+        for (std::int64_t frame = std::max(first, original.firstFrame); frame < end; ++frame) {
+            for (int c = 0; c < info.channels; ++c) {
+                const float value = edited.channels[c][frame - original.firstFrame];
+                if (sameBits(value, original.channels[c][frame - original.firstFrame])) continue;
+                block[(frame - first) * info.channels + c] =
+                    encode<Sample>(value, info.format & SF_FORMAT_SUBMASK);
+            }
+        }
+        if (writeFrom(copy, block.data(), std::ssize(block)) < std::ssize(block)) return false;
+    }
+    return true;
+}
+
+void SoundFile::writeCopy(int descriptor, const Excerpt& original, const Excerpt& edited) {
+    SF_INFO format = info;
+    Handle copy(sf_open_fd(descriptor, SFM_WRITE, &format, SF_FALSE), sf_close);
+    if (!copy) throw std::runtime_error(sf_strerror(nullptr));
+
+    std::vector<int> speakers(info.channels);
+    const int size = static_cast<int>(speakers.size() * sizeof(int));
+    if (sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, speakers.data(), size)) {
+        sf_command(copy.get(), SFC_SET_CHANNEL_MAP_INFO, speakers.data(), size);
+    }
+
+    // Each encoding travels in the one type that holds it without loss.
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    auto copyAll = &SoundFile::copyFrames<float>;
+    if (pcmBits(encoding) > 0) copyAll = &SoundFile::copyFrames<int>;
+    if (encoding == SF_FORMAT_DOUBLE) copyAll = &SoundFile::copyFrames<double>;
+    if (!(this->*copyAll)(copy.get(), original, edited)) {
+        throw std::runtime_error(sf_strerror(copy.get()));
+    }
+    if (const int error = sf_close(copy.release()))
+        throw std::runtime_error(sf_error_number(error));
+}
+
+void SoundFile::saveEdited(const std::string& copyPath, const Excerpt& original,
+                           const Excerpt& edited) {
+    try {
+        if (fs::exists(copyPath)) {
+            if (fs::equivalent(copyPath, path)) throw std::runtime_error("it is the input");
+            if (!fs::is_regular_file(copyPath)) throw std::runtime_error("it is no plain file");
+        }
+        const PartialFile partial(copyPath);
+        writeCopy(partial.descriptor, original, edited);
+        partial.publish();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("cannot write " + copyPath + ": " + error.what());
+    }
+}
+
+}  // namespace tavrin::examples
