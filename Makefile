@@ -8,9 +8,8 @@ WINE    := wine wine64 wine32:i386 wine32-preloader:i386 qemu-user
 CLANG   := clang clang-format clang-tidy libclang-rt-dev
 
 require = @scripts/require-packages $(1)
-configure = @cmake --preset $(1) --log-level=WARNING >/dev/null
 define build
-$(call configure,$(1))
+@cmake --preset $(1) >/dev/null
 cmake --build build/$(1) $(if $(2),--target $(2))
 endef
 run_tests = ctest --test-dir build/$(1) -j $(shell nproc) --output-on-failure --no-tests=error
@@ -43,7 +42,6 @@ bench:
 lint:
 	$(call require,$(BENCH) $(MINGW) $(CLANG))
 	$(call build,release,tavrin-bench)
-	$(call configure,win32)
 	scripts/lint
 
 sanitize:
