@@ -57,6 +57,7 @@ Context contextFor(const Request& request, const MethodDescription& method, cons
                                  std::to_string(file.frames()) + " samples");
     }
     const std::int64_t samplesPerMs = file.sampleRate() / 1000;
+    if (samplesPerMs < 1) throw std::runtime_error("the sample rate is below 1000 Hz");
     const std::int64_t longest = method.maxSelectionMs * samplesPerMs;
     if (request.length > longest) {
         throw std::runtime_error("the selection is too long: " + std::string(method.name) +
@@ -108,6 +109,7 @@ void run(const std::vector<std::string>& arguments) {
     } else {
         throw std::runtime_error("wrong arguments; see tavrin-host --help");
     }
+    if (std::fflush(stdout) != 0) throw std::runtime_error("cannot write to standard output");
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
 #include "host/sound_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -71,37 +67,23 @@ bool sameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-/// A file under a provisional name, removed again unless it is given its final one.
-class PartialFile {
-public:
-    explicit PartialFile(const std::string& finalPath)
-        : finalPath(finalPath),
-          path(finalPath + ".partial-" + std::to_string(getpid())),
-          descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666)) {
-        if (descriptor < 0) throw std::runtime_error(std::strerror(errno));
+/// Carries over the speaker layout and the text tags.
+void copyDescription(SNDFILE* from, SNDFILE* to, int channels) {
+    std::vector<int> speakers(channels);
+    const int size = static_cast<int>(speakers.size() * sizeof(int));
+    if (sf_command(from, SFC_GET_CHANNEL_MAP_INFO, speakers.data(), size)) {
+        sf_command(to, SFC_SET_CHANNEL_MAP_INFO, speakers.data(), size);
     }
-    ~PartialFile() {
-        close(descriptor);
-        unlink(path.c_str());
+    for (int tag = SF_STR_FIRST; tag <= SF_STR_LAST; ++tag) {
+        if (const char* text = sf_get_string(from, tag)) sf_set_string(to, tag, text);
     }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
-    void publish() const {
-        if (fsync(descriptor) != 0 || rename(path.c_str(), finalPath.c_str()) != 0) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-    }
-
-    const std::string finalPath;
-    const std::string path;
-    const int descriptor;
-};
+}
 
 }  // namespace
 
+// By its full path, or libsndfile would take "-" for standard input, which might be the output.
 SoundFile::SoundFile(const std::string& path)
-    : path(path), file(sf_open(path.c_str(), SFM_READ, &info), sf_close) {
+    : path(path), file(sf_open((fs::current_path() / path).c_str(), SFM_READ, &info), sf_close) {
     if (!file) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
 }
 
@@ -152,27 +134,23 @@ bool SoundFile::copyFrames(SNDFILE* copy, const Excerpt& original, const Excerpt
     return true;
 }
 
-void SoundFile::writeCopy(int descriptor, const Excerpt& original, const Excerpt& edited) {
-    SF_INFO format = info;
-    Handle copy(sf_open_fd(descriptor, SFM_WRITE, &format, SF_FALSE), sf_close);
-    if (!copy) throw std::runtime_error(sf_strerror(nullptr));
+void SoundFile::writeCopy(PartialFile& partial, const Excerpt& original, const Excerpt& edited) {
+    Handle copy(partial.open(info), sf_close);
+    copyDescription(file.get(), copy.get(), info.channels);
 
-    std::vector<int> speakers(info.channels);
-    const int size = static_cast<int>(speakers.size() * sizeof(int));
-    if (sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, speakers.data(), size)) {
-        sf_command(copy.get(), SFC_SET_CHANNEL_MAP_INFO, speakers.data(), size);
-    }
-
-    // Each encoding travels in the one type that holds it without loss.
+    // PCM and floating-point samples travel in the one type that holds them without loss.
     const int encoding = info.format & SF_FORMAT_SUBMASK;
     auto copyAll = &SoundFile::copyFrames<float>;
     if (pcmBits(encoding) > 0) copyAll = &SoundFile::copyFrames<int>;
     if (encoding == SF_FORMAT_DOUBLE) copyAll = &SoundFile::copyFrames<double>;
-    if (!(this->*copyAll)(copy.get(), original, edited)) {
-        throw std::runtime_error(sf_strerror(copy.get()));
+    const bool copied = (this->*copyAll)(copy.get(), original, edited);
+    const bool closed = sf_close(copy.release()) == 0;
+    partial.checkWrites();
+
+    // An encoder can also lose its output in a temporary file of its own.
+    if (!copied || !closed || SoundFile(partial.path).frames() < frames()) {
+        throw std::runtime_error("the encoder failed");
     }
-    if (const int error = sf_close(copy.release()))
-        throw std::runtime_error(sf_error_number(error));
 }
 
 void SoundFile::saveEdited(const std::string& copyPath, const Excerpt& original,
@@ -182,8 +160,8 @@ void SoundFile::saveEdited(const std::string& copyPath, const Excerpt& original,
             if (fs::equivalent(copyPath, path)) throw std::runtime_error("it is the input");
             if (!fs::is_regular_file(copyPath)) throw std::runtime_error("it is no plain file");
         }
-        const PartialFile partial(copyPath);
-        writeCopy(partial.descriptor, original, edited);
+        PartialFile partial(copyPath);
+        writeCopy(partial, original, edited);
         partial.publish();
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("cannot write " + copyPath + ": " + error.what());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/partial_file.h"
+
 namespace tavrin::examples {
 
 /// A stretch of a recording, one buffer per channel, with full scale at 1.
@@ -41,7 +43,7 @@ private:
     std::vector<Sample> readFrames(std::int64_t first, std::int64_t count);
     template <class Sample>
     bool copyFrames(SNDFILE* copy, const Excerpt& original, const Excerpt& edited);
-    void writeCopy(int descriptor, const Excerpt& original, const Excerpt& edited);
+    void writeCopy(PartialFile& partial, const Excerpt& original, const Excerpt& edited);
 
     std::string path;
     SF_INFO info{};

@@ -122,6 +122,7 @@ TEST_F(Host, FailureIsOneLineAndLeavesNoTrace) {
                  {"repair files/in files/./in 1 100 4", "it is the input"},
                  {"repair files/in files/no/out 1 100 4", "cannot write files/no/out"},
                  {"repair files/in files/out 1 100 4", "cannot write files/out", "ulimit -f 20; "},
+                 {"repair - files/in 1 100 4 <files/in", "cannot read -"},
                  {"repair", "--help"}};
 
     for (const auto& [arguments, complaint, setup] : cases) {
@@ -130,6 +131,15 @@ TEST_F(Host, FailureIsOneLineAndLeavesNoTrace) {
         EXPECT_EQ(std::ranges::count(printed, '\n'), 1);
         EXPECT_EQ(std::distance(fs::directory_iterator("files"), {}), 1);
         EXPECT_TRUE(contentsOf("files/in") == input);
+    }
+}
+
+TEST_F(Host, WriteThatFailsOnlyAsTheEncoderClosesIsAFailureToo) {
+    for (const int format :
+         {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_CAF | SF_FORMAT_ALAC_16}) {
+        write("files/in", format, 2, slice(stereoTones(), 0, 4000));
+        EXPECT_FALSE(run("repair files/in files/out 1 100 4", "ulimit -f 2; "));
+        EXPECT_EQ(std::distance(fs::directory_iterator("files"), {}), 1);
     }
 }
 
