@@ -26,7 +26,7 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
   -ffunction-sections -fdata-sections
-  # Multiply-adds are fused only where the source says so: every processor rounds alike.
+  # Multiply-adds are fused only where the source says so, and not at the compiler's whim.
   -ffp-contract=off
   # Nothing reads errno after a mathematical function; this changes no result.
   -fno-math-errno)

@@ -20,7 +20,8 @@ enum class Contents { zeroed, uninitialised };
 /// A count of 0 gives a valid pointer.
 template <class T>
 HeapArray<T> tryAllocate(std::int64_t count, Contents contents = Contents::zeroed) {
-    constexpr auto largestCount = static_cast<std::int64_t>(PTRDIFF_MAX / sizeof(T[1]));
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the elements may well be pointers
+    constexpr auto largestCount = static_cast<std::int64_t>(PTRDIFF_MAX / sizeof(T));
     if (count < 0 || count > largestCount) return nullptr;
     const auto size = static_cast<std::size_t>(count);
     return HeapArray<T>(contents == Contents::zeroed ? new (std::nothrow) T[size]()

@@ -25,7 +25,10 @@ public:
         const int leaves = std::max(clampToA(std::ssize(b) - lag - (width - 1)), covers);
 
         addAtEdge(enters, covers);
-        if (covers < leaves) add(covers, leaves, &b[covers + lag]);
+        if (covers < leaves) {
+            kernels.accumulateLags(&a[covers], leaves - covers, &b[covers + lag], sums.data(),
+                                   width);
+        }
         addAtEdge(leaves, gone);
         return sums.data();
     }
@@ -35,19 +38,19 @@ private:
         return static_cast<int>(std::clamp<std::int64_t>(i, 0, std::ssize(a)));
     }
 
-    void add(int begin, int end, const T* window) {
-        kernels.accumulateLags(&a[begin], end - begin, window, sums.data(), width);
-    }
-
-    // An edge is shorter than the tile is wide, and reads a copy of b with its zeros spelled out.
+    // Only some of the lags have a term here. Zeros for the others would not do: times infinity,
+    // they would spoil sums that it has no part in.
     void addAtEdge(int begin, int end) {
-        if (begin >= end) return;
-        std::array<T, 2 * lagsPerTile> padded{};
-        const std::int64_t origin = begin + lag;
-        const std::int64_t from = std::max<std::int64_t>(origin, 0);
-        const std::int64_t to = std::min<std::int64_t>(origin + std::ssize(padded), std::ssize(b));
-        std::copy(b.data() + from, b.data() + to, padded.data() + (from - origin));
-        add(begin, end, padded.data());
+        for (int i = begin; i < end; ++i) {
+            const std::int64_t origin = i + lag;
+            const auto first = static_cast<int>(std::max<std::int64_t>(-origin, 0));
+            const auto last =
+                static_cast<int>(std::min<std::int64_t>(std::ssize(b) - origin, width));
+            const double weight = a[i];
+            const T* terms = b.data() + (origin + first);
+            for (int k = first; k < last; ++k)
+                sums[k] = static_cast<T>(sums[k] + weight * *terms++);
+        }
     }
 
     std::span<const T> a;

@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-/// sums[k] = Σ a[i]·b[i + firstLag + k], where b is zero beyond both its ends.
+/// sums[k] = Σ a[i]·b[i + firstLag + k], over the i for which both exist.
 ///
 /// These are direct sums, taken in increasing i and rounded to T after every term. Any lengths and
 /// lags are allowed, nothing outside the spans is touched, and nothing is allocated.

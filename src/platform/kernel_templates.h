@@ -163,7 +163,9 @@ struct FourierKernel {
     static void shufflingRadix2Pass(Data x, Data y, Table roots, int n) {
         constexpr auto groupStart = [](int lane) { return lane - lane % Stride; };
         constexpr auto lowRuns = [](int lane) {
-            return lane / Stride % 2 * Lanes + lane / (2 * Stride) * Stride + lane % Stride;
+            const int run = lane / Stride;
+            const int source = run % 2 == 0 ? 0 : Lanes;
+            return source + run / 2 * Stride + lane % Stride;
         };
         constexpr auto highRuns = [](int lane) { return decltype(lowRuns){}(lane + Lanes); };
 

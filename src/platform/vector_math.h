@@ -89,6 +89,7 @@ template <Real T>
 Complex<T> withMagnitude(Complex<T> z, double magnitude) {
     const double present = magnitudeOf(z);
     if (present == 0) return roundedComplex<T>(magnitude, 0);
+    if (std::isinf(present)) return fromPolar<T>(magnitude, phaseOf(z));
     return roundedComplex<T>(z.real() / present * magnitude, z.imag() / present * magnitude);
 }
 

@@ -3,7 +3,9 @@
 // The few loops in which Tavrin spends its time, once for each vector unit of the processor.
 // Engines use them through "platform/correlation.h" and "platform/fft.h".
 //
-// All units do the same arithmetic in the same order, so a result does not depend on the machine.
+// All units do the same arithmetic in the same order, so the width does not change a result. The
+// one difference is that a unit which cannot fuse a multiply-add of floats rounds twice, by way of
+// a double, and that changes the last bit of about one long sum in a million.
 
 #include <span>
 

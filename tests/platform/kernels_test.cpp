@@ -38,6 +38,13 @@ TYPED_TEST(EveryVectorUnit, CorrelatesBitForBitLikeThePlainLoop) {
     }
 }
 
+TEST(SumLagProducts, InfinityStaysOutOfTheLagsThatItHasNoPartIn) {
+    const Floats x{1, 2, infinity, 4, 5};
+    Floats sums(7);
+    sumLagProducts<float>(x, x, -3, sums);
+    EXPECT_EQ(sums, (Floats{14, infinity, infinity, infinity, infinity, infinity, 14}));
+}
+
 TYPED_TEST(EveryVectorUnit, ComplexTransformsMatchTheDirectDft) {
     using T = TypeParam;
     for (int order = 0; order <= 9; ++order) {
