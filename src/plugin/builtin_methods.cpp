@@ -96,7 +96,6 @@ Outcome drawLines(const Selection& s) {
 }
 
 Outcome interpolateClick(const Selection& s, const Extent& extent, LsarMode mode, int passes) {
-    if (s.channelCount <= 0) return {TAVRIN_OK};
     LsarInterpolator interpolator(static_cast<int>(extent.bufferLength),
                                   static_cast<int>(extent.maxGap));
     if (!interpolator.isValid()) return {TAVRIN_REFUSED};
@@ -129,7 +128,12 @@ Outcome runBuiltinMethod(int method, const Selection& selection) {
     if (selection.length > extent.maxGap) {
         if (const int status = statusWhenTooLong(method, selection)) return {status};
     }
-    if (!extent.fits32Bits() || !hasEveryChannel(selection)) return {TAVRIN_REFUSED};
+    if (!extent.fits32Bits()) return {TAVRIN_REFUSED};
+
+    // A replacement blends its crossfades in even around an empty selection.
+    const bool isEmpty = selection.channelCount <= 0 || selection.length == 0;
+    if (isEmpty && method < replace) return {TAVRIN_OK};
+    if (!hasEveryChannel(selection)) return {TAVRIN_REFUSED};
 
     switch (method) {
         case linear:

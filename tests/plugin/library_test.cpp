@@ -2,8 +2,10 @@
 
 #include <climits>
 
+#include "support/dense_models.h"
 #include "support/expectations.h"
 #include "support/host.h"
+#include "synthetic_music.h"
 
 namespace tavrin::test {
 namespace {
@@ -108,6 +110,31 @@ TEST_F(Library, ClickMethodsRestoreTonesAtEveryRate) {
     }
 }
 
+// On quiet tones under a loud click, where the dither and every pass leave their mark.
+TEST_F(Library, ClickMethodsAgreeWithDenseLinearAlgebra) {
+    constexpr int length = 30;
+    for (const auto& [method, passes] : {std::pair{1, 10}, {2, 1}}) {
+        Call call = withTones(method, 44100, length);
+        Floats& x = call.audio[0];
+        for (float& sample : x) sample *= 0.01F;
+        examples::addClick(x, call.start, length, 0.5);
+
+        const int n = std::min(call.bufferLength(), 1024);
+        Floats expected(n);  // silence before the buffer
+        expected.insert(expected.end(), x.begin(), x.end());
+        ReferenceDither dither;
+        for (int pass = 0; pass < passes; ++pass) {
+            const Floats segment = slice(expected, n + call.start - n / 2, n);
+            denseRepair(expected, n + call.start, length,
+                        denseModel(segment, 2 * length, dither, 3e-6));
+        }
+
+        onFreshThread([&] { EXPECT_EQ(call.run(library.process), 0); });
+        EXPECT_LT(errorDb(slice(x, call.start, length), slice(expected, n + call.start, length)),
+                  -90);
+    }
+}
+
 TEST_F(Library, OneSampleClickBecomesMeanOfNeighbours) {
     for (const int method : {1, 2}) EXPECT_LT(repairErrorDb(withTones(method, 44100, 1), 1), -30);
 }
@@ -122,15 +149,18 @@ TEST_F(Library, WaveformMethodsRestoreADropoutAtEveryRate) {
     }
 }
 
-TEST_F(Library, LeftAndRightMethodsKeepToTheirSide) {
-    for (const int method : {5, 6}) {
-        Call call(library.describe(method), 1000, 100);
-        Floats& x = call.audio[0];
-        x = noise(call.bufferLength());
-        for (const int match : {2000, 9000}) std::copy_n(&x[call.start - 1000], 1000, &x[match]);
-        const Floats expected = slice(x, method == 5 ? 3000 : 10000, 100);
-        EXPECT_EQ(call.run(library.process), 0);
-        EXPECT_EQ(slice(x, call.start, 100), expected);
+TEST_F(Library, EachWaveformMethodSearchesItsOwnSides) {
+    for (int method = 3; method <= 6; ++method) {
+        for (const int side : {-1, 1}) {
+            Call call(library.describe(method), method == 4 ? 8000 : 1000, 100);
+            Floats& x = call.audio[0];
+            x = noise(call.bufferLength());
+            const int match = call.start + side * 2500;
+            std::copy_n(&x[call.start - 1000], 1000, &x[match]);
+            const Floats source = slice(x, match + 1000, 100);
+            EXPECT_EQ(call.run(library.process), 0);
+            EXPECT_EQ(slice(x, call.start, 100) == source, method != (side < 0 ? 6 : 5)) << method;
+        }
     }
 }
 
@@ -189,6 +219,9 @@ TEST_F(Library, SelectionTooLongHasEachMethodsOwnStatus) {
         call.length = INT_MAX;
         expectDeclined(call, statuses[method]);
     }
+    int fade = 0;
+    EXPECT_EQ(library.process(0, nullptr, 0, 1000, 10, 5, 1, &fade, &fade),
+              0);  // no channel to judge
 }
 
 TEST_F(Library, ImpossibleRequestsAreRefused) {
@@ -227,6 +260,8 @@ TEST_F(Library, NullPointersAreRefusedOnlyWhereTheyWouldBeUsed) {
         EXPECT_EQ(run(channels, 2, &fade, &fade), -2);
         EXPECT_EQ(run(nullptr, 1, &fade, &fade), -2);
         EXPECT_EQ(run(nullptr, 0, &fade, &fade), 0);
+        EXPECT_EQ(library.process(0, nullptr, 1, 1000, call.start, 0, method, &fade, &fade),
+                  method <= 2 ? 0 : -2);
         EXPECT_EQ(call.audio[0], before);
     }
 }

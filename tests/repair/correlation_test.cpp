@@ -87,6 +87,13 @@ TYPED_TEST(Correlation, ScoresStayTrueThroughAFadeIntoSilence) {
     }
 }
 
+TYPED_TEST(Correlation, RoundingNeverCarriesAScorePastOne) {
+    for (const TypeParam level : noise<TypeParam>(10)) {
+        const std::vector<TypeParam> constant(1000, level);
+        EXPECT_LE(this->scores(constant, constant)[0], 1);
+    }
+}
+
 TYPED_TEST(Correlation, ScoresSurviveSumsThatOverflow) {
     auto tmpl = noise<TypeParam>(40, 1);
     auto signal = noise<TypeParam>(100, 2);

@@ -1,24 +1,12 @@
 #include "repair/linear_prediction.h"
 
+#include "support/dense_models.h"
 #include "support/expectations.h"
 
 namespace tavrin::test {
 namespace {
 
 const Doubles truePolynomial{1, -1.2, 0.9, -0.3};
-
-/// The polynomial of that order, from the Yule-Walker equations solved densely.
-Doubles yuleWalker(const Doubles& r, int order) {
-    std::vector<Doubles> matrix(order, Doubles(order));
-    Doubles b(order);
-    for (int i = 0; i < order; ++i) {
-        for (int j = 0; j < order; ++j) matrix[i][j] = r[std::abs(i - j)];
-        b[i] = -r[i + 1];
-    }
-    Doubles a = denseSolve(matrix, b);
-    a.insert(a.begin(), 1);
-    return a;
-}
 
 TEST(LevinsonDurbin, EveryFormSolvesTheYuleWalkerEquations) {
     constexpr int order = 7;

@@ -38,18 +38,20 @@ TEST(LsarInterpolator, EveryModeRebuildsAGapInTones) {
     }
 }
 
-TEST(LsarInterpolator, WeightedModesIgnoreTheirWeakSideBeyond32Samples) {
+TEST(LsarInterpolator, WeightedModesTrustExactly32SamplesOnTheirWeakSide) {
     constexpr int start = 1024;
     constexpr int length = 20;
-    for (const auto& [mode, ignored] : {std::pair{LsarMode::leftWeighted, start + length + 32},
-                                        {LsarMode::rightWeighted, start - 33}}) {
+    const auto repaired = [](LsarMode mode, int distance, float change) {
         Floats x = tones(2048, 8000);
-        x[ignored] = notANumber;
-        Floats line = x;
-        LsarInterpolator(2048, 44).interpolate(x.data(), start, length, mode);
-        LsarInterpolator(2048, 44).interpolate(line.data(), start, length, LsarMode::smallClicks);
-        EXPECT_TRUE(allFinite(slice(x, start, length)));
-        EXPECT_NE(slice(x, start, length), slice(line, start, length));
+        x[mode == LsarMode::leftWeighted ? start + length - 1 + distance : start - distance] +=
+            change;
+        onFreshThread(
+            [&] { LsarInterpolator(2048, 44).interpolate(x.data(), start, length, mode); });
+        return slice(x, start, length);
+    };
+    for (const LsarMode mode : {LsarMode::leftWeighted, LsarMode::rightWeighted}) {
+        EXPECT_NE(repaired(mode, 32, 1), repaired(mode, 32, 0));
+        EXPECT_EQ(repaired(mode, 33, 1), repaired(mode, 33, 0));
     }
 }
 

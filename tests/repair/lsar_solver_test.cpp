@@ -1,33 +1,11 @@
 #include "repair/lsar_solver.h"
 
 #include "support/allocation_probe.h"
+#include "support/dense_models.h"
 #include "support/expectations.h"
 
 namespace tavrin::test {
 namespace {
-
-/// Writes out every prediction that involves the gap, and solves the least-squares problem densely.
-Doubles denseEstimate(const Floats& known, const Doubles& a, int length) {
-    const int order = static_cast<int>(a.size()) - 1;
-    Doubles x(known.begin(), known.begin() + 2 * order);
-    x.insert(x.begin() + order, length, 0.0);
-
-    std::vector<Doubles> normal(length, Doubles(length));
-    Doubles b(length);
-    for (int t = order; t < std::ssize(x); ++t) {
-        double errorWithoutGap = 0;
-        for (int j = 0; j <= order; ++j) errorWithoutGap += a[j] * x[t - j];
-        const auto weight = [&](int i) {
-            const int j = t - order - i;
-            return j >= 0 && j <= order ? a[j] : 0;
-        };
-        for (int i = 0; i < length; ++i) {
-            b[i] -= weight(i) * errorWithoutGap;
-            for (int k = 0; k < length; ++k) normal[i][k] += weight(i) * weight(k);
-        }
-    }
-    return denseSolve(normal, b);
-}
 
 TEST(LsarSolver, AllThreeFormsAgreeWithADenseSolve) {
     const struct {

@@ -83,8 +83,9 @@ TEST(WaveformReplacer, SilentTemplateCopiesFromPosition1000WithLinearCrossfades)
     Channels<> audio(1, bufferLength);
     std::fill_n(&audio[0][900], 500, 4.0F);
     std::fill_n(&audio[0][start], 10, 8.0F);
-    EXPECT_EQ(replace(audio, SearchSide::both, start, 2, 4), 0);
-    EXPECT_EQ(slice(audio[0], start - 4, 10), (Floats{0, 1, 2, 3, 4, 4, 5, 6, 7, 8}));
+    WaveformReplacer replacer(1, 44100, bufferLength);
+    EXPECT_EQ(replacer.replace(audio.at(), 1, 44100, start, 2, 4, 2, SearchSide::both), 0);
+    EXPECT_EQ(slice(audio[0], start - 4, 8), (Floats{0, 1, 2, 3, 4, 4, 6, 8}));
 }
 
 TEST(WaveformReplacer, SourceThatRunsIntoTheSelectionRepeatsGoodAudio) {

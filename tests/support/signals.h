@@ -149,21 +149,6 @@ std::vector<T> directCorrelation(const std::vector<T>& a, const std::vector<T>& 
     return sums;
 }
 
-/// Gaussian elimination, for a positive definite matrix.
-inline Doubles denseSolve(std::vector<Doubles> matrix, Doubles b) {
-    const std::size_t n = b.size();
-    for (std::size_t pivot = 0; pivot < n; ++pivot) {
-        for (std::size_t row = 0; row < n; ++row) {
-            if (row == pivot) continue;
-            const double factor = matrix[row][pivot] / matrix[pivot][pivot];
-            for (std::size_t j = 0; j < n; ++j) matrix[row][j] -= factor * matrix[pivot][j];
-            b[row] -= factor * b[pivot];
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) b[i] /= matrix[i][i];
-    return b;
-}
-
 /// White noise through the inverse of the prediction polynomial.
 template <class T>
 std::vector<T> autoregressive(const std::vector<T>& polynomial, int length, double drive = 1) {
