@@ -17,7 +17,7 @@ inline constexpr std::int32_t HalfComplex = 3;  ///< R0 R1 R2 R3 R4 I3 I2 I1
 }  // namespace RealSpectrumLayout
 
 /// Fourier transforms of one length n, as "platform/fft.h" defines them: the forward ones are not
-/// scaled, and the inverse ones are divided by n, with the one exception of `realInverse`.
+/// scaled, and the inverse ones are divided by n, except from the HalfComplex layout.
 ///
 /// Allocates only when it is built. Contexts share nothing, so each may run on its own thread.
 ///

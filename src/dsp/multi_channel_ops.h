@@ -39,7 +39,7 @@ void setChannels(int nch, Same<T> value, T* const* dst, int n) {
 
 template <Sample T>
 void zeroChannels(int nch, T* const* dst, int n) {
-    setChannels(nch, 0, dst, n);
+    for (int c = 0; c < nch; ++c) VectorOps::zero(dst[c], n);
 }
 
 /// dst = src + value

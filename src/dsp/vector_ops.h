@@ -64,7 +64,8 @@ void zero(T* dst, int n) {
 /// dst = a + b
 template <RealOrComplex T>
 void add(const Same<T>* a, const Same<T>* b, T* dst, int n) {
-    if (n != 0 || !Real<T>) mapElements(dst, n, std::plus{}, a, b);
+    if (Real<T> && n == 0) return;
+    mapElements(dst, n, std::plus{}, a, b);
 }
 
 /// dst += src
@@ -103,7 +104,8 @@ void scale(Same<T> value, const Same<T>* src, T* dst, int n) {
 template <RealOrComplex T>
 void mul(const Same<T>* a, const Same<T>* b, T* dst, int n) {
     const auto times = [](T x, T y) { return product(x, y); };
-    if (n != 0 || !Real<T>) mapElements(dst, n, times, a, b);
+    if (Real<T> && n == 0) return;
+    mapElements(dst, n, times, a, b);
 }
 
 /// dst ·= src

@@ -61,8 +61,9 @@ TYPED_TEST(Delay, LineWritesAndReadsApartAndDefaultsToItsLargestDelay) {
     line.process(x.at());
     EXPECT_EQ(x, (C{{0, 0, 3}}));
     line.write(x.at(), 2, 1);
-    line.read(x.at(), 0, 3);
-    EXPECT_EQ(x, (C{{1, 2, 3}}));
+    line.read(x.at(), 2, 1);
+    line.read(x.at(), 0, 2);
+    EXPECT_EQ(x, (C{{2, 3, 1}}));
 }
 
 /// Adds two inputs into one output.
@@ -102,8 +103,8 @@ TYPED_TEST(Delay, EveryShapeOfAProcessorReachesItsCore) {
 TEST(ChannelDelay, ShiftsIrregularBlocks) {
     ChannelDelay line(2, 7, 4);
     const auto blocks = [&](float** in, float** out, int offset, int n) {
-        float* advanced[] = {out[0] + offset, out[1] + offset};
-        line.process(in, offset, advanced, 0, n);
+        float* advanced[] = {out[0] + offset / 2, out[1] + offset / 2};
+        line.process(in, offset, advanced, offset - offset / 2, n);
     };
     expectDelayOf<float>(7, true, blocks);
     for (const int delay : {0, 3, 20}) {

@@ -67,9 +67,10 @@ TYPED_TEST(OrderedSamples, ExtremesAreTheFirstOfTheirKind) {
     Channels<TypeParam> audio{{2, -1}, {0, 7}, {-3, 5}};
     EXPECT_EQ(minOfChannels(3, audio.at(), 2), -3);
     EXPECT_EQ(maxOfChannels(3, audio.at(), 2), 7);
-    Channels<TypeParam> magnitudes(3, 3);
-    absChannels(3, audio.at(), 0, magnitudes.at(), 1, 2);
-    EXPECT_EQ(magnitudes, (Channels<TypeParam>{{0, 2, 1}, {0, 0, 7}, {0, 3, 5}}));
+    Channels<TypeParam> signs{{9, 2, -1}, {9, -3, 0}};
+    Channels<TypeParam> magnitudes(2, 4);
+    absChannels(2, signs.at(), 1, magnitudes.at(), 2, 2);
+    EXPECT_EQ(magnitudes, (Channels<TypeParam>{{0, 0, 2, 1}, {0, 0, 3, 0}}));
 }
 
 template <class T>
@@ -78,24 +79,24 @@ TYPED_TEST_SUITE(RealSamples, RealTypes);
 
 TYPED_TEST(RealSamples, ArithmeticReachesEveryChannel) {
     using T = TypeParam;
-    Channels<T> a{{1}, {2}};
-    Channels<T> b{{8}, {4}};
+    Channels<T> a{{1, 5}, {5, 2}};
+    Channels<T> b{{8, 7}, {7, 4}};
     const auto result = [](auto operation) {
-        Channels<T> dst{{10}, {20}};
+        Channels<T> dst{{10, 6}, {6, 20}};
         operation(dst.at());
-        return std::pair<double, double>(dst[0][0], dst[1][0]);
+        return std::pair<double, double>(dst[0][0], dst[1][1]);
     };
     using P = std::pair<double, double>;
-    EXPECT_EQ(result([&](T** d) { addScalarChannels(2, 0.5, a.at(), d, 1); }), P(1.5, 2.5));
-    EXPECT_EQ(result([&](T** d) { addChannels(2, a.at(), d, 1); }), P(11, 22));
-    EXPECT_EQ(result([&](T** d) { addChannels(2, a.at(), b.at(), d, 1); }), P(9, 6));
-    EXPECT_EQ(result([&](T** d) { subChannels(2, a.at(), d, 1); }), P(9, 18));
-    EXPECT_EQ(result([&](T** d) { subChannels(2, a.at(), b.at(), d, 1); }), P(-7, -2));
-    EXPECT_EQ(result([&](T** d) { scaleChannels(2, 3, a.at(), d, 1); }), P(3, 6));
-    EXPECT_EQ(result([&](T** d) { mulChannels(2, b.at(), d, 1); }), P(80, 80));
-    EXPECT_EQ(result([&](T** d) { mulChannels(2, a.at(), b.at(), d, 1); }), P(8, 8));
-    EXPECT_EQ(result([&](T** d) { linearCombinationChannels(2, 2, a.at(), 3, d, 1); }), P(32, 64));
-    EXPECT_EQ(result([&](T** d) { linearCombinationChannels(2, 2, a.at(), 3, b.at(), d, 1); }),
+    EXPECT_EQ(result([&](T** d) { addScalarChannels(2, 0.5, a.at(), d, 2); }), P(1.5, 2.5));
+    EXPECT_EQ(result([&](T** d) { addChannels(2, a.at(), d, 2); }), P(11, 22));
+    EXPECT_EQ(result([&](T** d) { addChannels(2, a.at(), b.at(), d, 2); }), P(9, 6));
+    EXPECT_EQ(result([&](T** d) { subChannels(2, a.at(), d, 2); }), P(9, 18));
+    EXPECT_EQ(result([&](T** d) { subChannels(2, a.at(), b.at(), d, 2); }), P(-7, -2));
+    EXPECT_EQ(result([&](T** d) { scaleChannels(2, 3, a.at(), d, 2); }), P(3, 6));
+    EXPECT_EQ(result([&](T** d) { mulChannels(2, b.at(), d, 2); }), P(80, 80));
+    EXPECT_EQ(result([&](T** d) { mulChannels(2, a.at(), b.at(), d, 2); }), P(8, 8));
+    EXPECT_EQ(result([&](T** d) { linearCombinationChannels(2, 2, a.at(), 3, d, 2); }), P(32, 64));
+    EXPECT_EQ(result([&](T** d) { linearCombinationChannels(2, 2, a.at(), 3, b.at(), d, 2); }),
               P(26, 16));
 }
 
@@ -111,6 +112,9 @@ TYPED_TEST(RealSamples, ZeroCoefficientsAndDivisors) {
     EXPECT_EQ(y, (V{6, -18}));
     VectorUtils::divScalar(4, x.data(), y.data(), 2);
     EXPECT_EQ(y, (V{0.5, -1.5}));
+    VectorUtils::linearCombination(1, x.data(), 4, y.data(), 2);
+    EXPECT_EQ(y, (V{4, -12}));
+    VectorUtils::div(x.data(), V{4, 1}.data(), y.data(), 2);
     y[1] = 0;
     VectorUtils::div(x.data(), y.data(), 2);
     EXPECT_EQ(y, (V{4, -infinity}));
