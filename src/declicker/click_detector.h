@@ -23,7 +23,8 @@ namespace tavrin {
 ///     measure(channel, residual, statistic)    fills the statistic of a hop, and returns its level
 ///     reset()
 ///
-/// Allocates only when it is built. NaN and infinity pass through and leave nothing behind.
+/// Allocates only when it is built. NaN and infinity spoil the frames that hold them, and leave
+/// nothing behind.
 template <class Measure>
 class ClickDetector {
 public:

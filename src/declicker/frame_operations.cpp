@@ -66,7 +66,9 @@ void splitSpectrum(SpectrumSplit* s) {
     for (int k = 0; k <= s->frameSize / 2; ++k) {
         const double power = powerOf({s->re[k], s->im[k]});
         const auto excess = static_cast<float>(power - s->floor);
-        const double gain = minOf(positivePart(excess) / maxOf(power, smallestPower), 1);
+        const double share =
+            positivePart(excess) / (rectified(power - smallestPower) + smallestPower);
+        const double gain = 1 - rectified(1 - share);
         shareOut(gain, s->re[k], s->residualRe[k]);
         shareOut(gain, s->im[k], s->residualIm[k]);
     }

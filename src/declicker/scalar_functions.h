@@ -8,27 +8,32 @@
 
 namespace tavrin {
 
-/// max(x, 0)
-inline double positivePart(double x) {
+/// max(x, 0), for values that are already in double precision.
+inline double rectified(double x) {
     return (std::abs(x) + x) * 0.5;
 }
 
+/// max(x, 0)
+inline double positivePart(float x) {
+    return rectified(x);
+}
+
 /// min(x, 0)
-inline double negativePart(double x) {
-    return (x - std::abs(x)) * 0.5;
+inline double negativePart(float x) {
+    return (double{x} - std::abs(x)) * 0.5;
 }
 
-inline double minOf(double a, double b) {
-    return b - positivePart(b - a);
+inline double minOf(float a, float b) {
+    return b - rectified(double{b} - a);
 }
 
-inline double maxOf(double a, double b) {
-    return positivePart(a - b) + b;
+inline double maxOf(float a, float b) {
+    return rectified(double{a} - b) + b;
 }
 
 /// x limited to lo .. hi, for lo ≤ hi.
-inline double clampTo(double x, double lo, double hi) {
-    return (std::abs(x - lo) + lo + hi - std::abs(x - hi)) * 0.5;
+inline double clampTo(float x, float lo, float hi) {
+    return (std::abs(double{x} - lo) + lo + hi - std::abs(double{x} - hi)) * 0.5;
 }
 
 /// The magnitude of x's whole part.

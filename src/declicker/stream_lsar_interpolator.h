@@ -12,7 +12,8 @@ namespace tavrin {
 ///
 /// Each run of fewer than 120 flagged samples is rebuilt by least squares, with a model of twice
 /// its length that is estimated from the block. Where that gives no finite estimate, as for a
-/// single sample, the run becomes a straight line. Longer runs pass unchanged.
+/// single sample, the run becomes a straight line. A longer run passes unchanged, except for a
+/// remainder of it that is short enough and falls into the next block.
 ///
 /// Allocates only when it is built. Draws one value of the thread's dither per sample and pass.
 class StreamLsarInterpolator {

@@ -9,7 +9,7 @@ namespace {
 constexpr int frameSize = 2048;
 constexpr int repairPasses = 2;
 
-/// At first the detector knows no level, and takes the onset of the music for a click.
+/// Calls whose mask is dropped, since the detector starts without a level to compare with.
 constexpr int settlingCalls = 2;
 
 }  // namespace

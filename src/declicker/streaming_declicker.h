@@ -12,15 +12,15 @@ namespace tavrin {
 /// Removes clicks from a continuous multichannel stream, block by block, with a fixed latency.
 ///
 /// No operation allocates or takes a lock, so all of them may run on an audio thread. An object
-/// serves one thread at a time; separate objects share nothing.
+/// serves one thread at a time, and separate objects may run on separate threads.
 class StreamingDeclicker {
 public:
     /// Declicks n samples of every channel in place, and returns 0. The stream stays in step only
     /// while n is the block size that the declicker was built for. For a negative or a larger n it
     /// returns -1 and changes nothing.
     ///
-    /// The first two blocks after construction or a reset are not repaired. NaN and infinity spoil
-    /// the output for a few thousand samples around them, and no longer.
+    /// The first two calls after construction or a reset flag nothing. NaN and infinity spoil the
+    /// output for about 1500 samples on each side, and no longer. Denormals count as zero.
     virtual int process(float** io, int n) = 0;
 
     /// Forgets the stream, and keeps every setting.

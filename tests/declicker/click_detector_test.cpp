@@ -1,5 +1,6 @@
 #include "declicker/click_detector.h"
 
+#include "support/dense_models.h"
 #include "support/expectations.h"
 
 namespace tavrin::test {
@@ -46,6 +47,39 @@ TEST(PredictionErrorMeasure, ModelActsThreeHopsLaterAndLevelIgnoresOneLoudHop) {
     }
     EXPECT_LT(level, 0.01);
     EXPECT_LT(measure.measure(0, noise(hop).data(), statistic.data()), 2 * level);
+}
+
+TEST(PredictionErrorMeasure, StatisticAndLevelFollowTheirFormulas) {
+    constexpr int hop = 512;
+    Channels<> loud{noise(hop, 1, 1e-3)};  // so quiet that the dither counts
+    const Floats residual = noise(hop, 2);
+    Floats statistic(hop);
+    PredictionErrorMeasure measure(1, hop);
+    float level = 0;
+    onFreshThread([&] {
+        measure.observeLoud(loud.at(), 0, 0, hop);
+        for (int h = 0; h < 14; ++h) level = measure.measure(0, residual.data(), statistic.data());
+    });
+
+    // The passes turn round at both ends of the hop, so the filter sees it mirrored there.
+    ReferenceDither dither;
+    const Doubles a = denseModel(loud[0], 6, dither, 1e-6);
+    const auto mirrored = [&](int k) {
+        return residual[k < 0 ? -1 - k : std::min(k, 2 * hop - 1 - k)];
+    };
+    Doubles expected(hop);
+    for (int k = 0; k < hop; ++k) {
+        for (const int direction : {-1, 1}) {
+            double error = 0;
+            for (int j = 0; j <= 6; ++j) error += a[j] * mirrored(k + direction * j);
+            expected[k] += std::abs(error);
+        }
+    }
+    EXPECT_LT(errorDb(statistic, expected), -100);
+
+    std::sort(statistic.begin(), statistic.begin() + hop / 2);
+    std::sort(statistic.begin() + hop / 2, statistic.end());
+    EXPECT_EQ(level, std::max(statistic[170], statistic[hop / 2 + 170]));
 }
 
 TEST(PredictionErrorMeasure, KeepsNothingOfAFrameThatIsNotFinite) {
@@ -122,6 +156,42 @@ TYPED_TEST(Detector, FloorDecidesWhatIsLoudAndSurvivesReset) {
         const Detected out = detect(detector, input);
         EXPECT_LT(errorDb((floor == 0 ? out.loud : out.residual)[0], delayed(input[0], latency)),
                   -80);
+    }
+}
+
+// An impulse at the peak of one window has a flat spectrum, here of four times the floor.
+TYPED_TEST(Detector, LoudPartGetsThePowerAboveTheFloor) {
+    Channels<> input(1, 4096);
+    input[0][1024] = 2048 * std::sqrt(4e-7F);
+    TypeParam detector(1, 2048);
+    EXPECT_NEAR(detect(detector, input).loud[0][1024 + latency] / input[0][1024], 0.75, 1e-5);
+}
+
+TYPED_TEST(Detector, ChannelIsNotSwayedByItsNeighbour) {
+    const auto maskBeside = [](const Floats& neighbour) {
+        TypeParam detector(2, 2048);
+        detector.setThreshold(2);
+        return detect(detector, {neighbour, tones(length, 44100, 0, 0.01)}).mask[1];
+    };
+    const std::vector<int> mask = maskBeside(noise(length));
+    EXPECT_GT(std::count(&mask[6000], &mask[8000], 1), 40);
+    EXPECT_TRUE(maskBeside(Floats(length)) == mask);
+}
+
+TEST(DiffClickDetector, MaskFollowsFromTheStepsOfItsResidual) {
+    constexpr int hop = 512;
+    DiffClickDetector detector(1, 2048);
+    const Detected out = detect(detector, {tones(length, 44100, 0, 0.01)});
+    ClickTracker tracker(5);
+    for (int first = hop; first + hop + 30 <= length; first += hop) {
+        const float* residual = &out.residual[0][first + 30];
+        Floats steps(hop);
+        double sum = 0;
+        for (int k = 0; k < hop; ++k) sum += steps[k] = std::abs(residual[k] - residual[k - 1]);
+        std::vector<int> flags(hop);
+        tracker.track(steps.data(), hop, 3, std::max(static_cast<float>(sum / hop), 1e-9F),
+                      flags.data());
+        EXPECT_EQ(slice(out.mask[0], first, hop), flags) << first;
     }
 }
 

@@ -68,6 +68,33 @@ TEST(StftGapInterpolator, LevelMovesTheSameWayAsAcrossTheGap) {
     }
 }
 
+TEST(StftGapInterpolator, MagnitudesStayCloserToTheLouderSide) {
+    const StftGapInterpolator interpolator(0, 1024, 100, 0);  // with 7 gap frames
+    const std::vector<StftGapInterpolator::Bin> before(257, {0, 1});
+    const std::vector<StftGapInterpolator::Bin> after(257, {-3, 0});
+    for (const float levelBefore : {0.0F, 1.0F}) {
+        Floats x(2560);
+        x[1000] = levelBefore;
+        Channels<> magnitudes(7, 257);
+        interpolator.interpolateMagnitudes(magnitudes.at(), before.data(), after.data(), x.data());
+        for (int j = 0; j < 7; ++j) {
+            const double curve =
+                levelBefore > 0 ? 1 - std::log(8 - j) / std::log(9) : std::log(j + 2) / std::log(9);
+            EXPECT_NEAR(magnitudes[j][9], 1 + 2 * curve, 1e-6);
+        }
+    }
+}
+
+TEST(StftGapInterpolator, CrossfadesGrowTowardsTheGap) {
+    const Floats hiss = noise(4096);
+    const auto [gap, clean] = fill(100, [&](int t) { return hiss[t + 2048]; });
+    const auto changeAt = [&, &gap = gap, &clean = clean](int i) {
+        return errorDb(slice(gap, i, 20), slice(clean, i, 20));
+    };
+    EXPECT_LT(std::max(changeAt(0), changeAt(480)), -30);
+    EXPECT_GT(std::min(changeAt(180), changeAt(300)), -6);
+}
+
 TEST(StftGapInterpolator, PhasesGlideFromOneFrequencyToTheOther) {
     const StftGapInterpolator interpolator(0, 0, 100, 0);  // hops of 128, and frames 5 to 11
     Channels<StftGapInterpolator::Bin> spectra(17, 257);

@@ -1,5 +1,6 @@
 #include "declicker/stream_lsar_interpolator.h"
 
+#include "support/dense_models.h"
 #include "support/expectations.h"
 
 namespace tavrin::test {
@@ -50,6 +51,46 @@ TEST(StreamLsarInterpolator, RepairsRunsBelow120SamplesAlsoAcrossTheEndOfABlock)
         std::fill_n(&out[start], count, 0.0F);
         EXPECT_EQ(out, slice(stream.audio[0], 0, length - delay));
     }
+}
+
+TEST(StreamLsarInterpolator, FirstBlockAfterResetAgreesWithDenseLinearAlgebra) {
+    constexpr int windowEnd = block - delay;
+    const std::pair<int, int> runs[] = {{300, 10}, {windowEnd - 3, 14}};
+    Stream stream;
+    for (float& sample : stream.audio[0]) sample *= 0.01F;  // so quiet that the dither counts
+    for (const auto& [start, count] : runs) stream.damage(start, count);
+
+    Floats expected = delayed(stream.audio[0], delay);
+    ReferenceDither dither;
+    for (int pass = 0; pass < 2; ++pass) {
+        const Floats window = slice(expected, 0, block);
+        const ReferenceDither atStartOfPass = dither;
+        for (const auto& [start, count] : runs) {
+            dither = atStartOfPass;
+            denseRepair(expected, start + delay, count,
+                        denseModel(window, 2 * count, dither, 3e-6));
+        }
+    }
+
+    StreamLsarInterpolator interpolator(1, 0, block, 2);
+    Stream earlier;
+    earlier.damage(900, 50);
+    interpolator.process(earlier.audio.at(), earlier.audio.at(), earlier.flags.at());
+    interpolator.reset();
+    onFreshThread(
+        [&] { interpolator.process(stream.audio.at(), stream.audio.at(), stream.flags.at()); });
+    EXPECT_LT(errorDb(slice(stream.audio[0], 0, block), slice(expected, 0, block)), -110);
+    EXPECT_EQ(std::count(&stream.flags[0][0], &stream.flags[0][block], 1), 10 + 3);
+}
+
+TEST(StreamLsarInterpolator, ModelOutlastsAnInfiniteBlockToServeAQuietOne) {
+    Stream stream;
+    for (int i = 2 * block - delay; i < length; ++i) stream.audio[0][i] = stream.clean[i] *= 1e-4F;
+    for (const int start : {300, 1200, 2200}) stream.damage(start, 10);
+    stream.audio[0][1400] = infinity;
+    Floats out;
+    onFreshThread([&] { out = stream.repaired(); });
+    EXPECT_LT(errorDb(slice(out, 2200, 10), slice(stream.clean, 2200, 10)), -20);
 }
 
 TEST(StreamLsarInterpolator, LongRunOrNoPassesChangesNothing) {
