@@ -12,7 +12,7 @@ define build
 @cmake --preset $(1) >/dev/null
 cmake --build build/$(1) $(if $(2),--target $(2))
 endef
-run_tests = ctest --test-dir build/$(1) -j $(shell nproc) --output-on-failure --no-tests=error
+run_tests = ctest --test-dir build/$(1) -j $(or $(2),$(shell nproc)) --output-on-failure --no-tests=error
 
 .PHONY: demo test check dll bench lint sanitize threads fuzz processors windows format picture clean
 .NOTPARALLEL:
@@ -68,10 +68,11 @@ processors:
 	scripts/test-on-processor max AVX2
 	scripts/test-on-processor qemu64 SSE2
 
+# Few at a time: Wine kills a process that takes half a second to exit, as on a busy machine.
 windows:
 	$(call require,$(MINGW) $(WINE))
 	$(call build,win32)
-	$(call run_tests,win32)
+	$(call run_tests,win32,2)
 
 format:
 	$(call require,clang-format)
