@@ -12,7 +12,8 @@ define build
 @cmake --preset $(1) >/dev/null
 cmake --build build/$(1) $(if $(2),--target $(2))
 endef
-run_tests = ctest --test-dir build/$(1) -j $(or $(2),$(shell nproc)) --output-on-failure --no-tests=error
+run_tests = ctest --test-dir build/$(1) --no-tests=error --timeout 300 \
+            $(or $(2),-j $(shell nproc) --output-on-failure)
 
 .PHONY: demo test check dll bench lint sanitize threads fuzz processors windows format picture clean
 .NOTPARALLEL:
@@ -68,11 +69,11 @@ processors:
 	scripts/test-on-processor max AVX2
 	scripts/test-on-processor qemu64 SSE2
 
-# Few at a time: Wine kills a process that takes half a second to exit, as on a busy machine.
+# One at a time: Wine kills a process that takes half a second to exit, as on a busy machine.
 windows:
 	$(call require,$(MINGW) $(WINE))
 	$(call build,win32)
-	$(call run_tests,win32,2)
+	$(call run_tests,win32,--verbose)
 
 format:
 	$(call require,clang-format)
