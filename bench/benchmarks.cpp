@@ -107,8 +107,9 @@ Audio clickyStream(int channels, bool fadesThroughDenormals) {
     Audio audio;
     for (int c = 0; c < channels; ++c) {
         std::vector<float> x = examples::syntheticMusic(length, sampleRate, c);
-        for (int k = 1; k < 99; ++k)
+        for (int k = 1; k < 99; ++k) {
             examples::addClick(x, k * sampleRate / 10 + 97 * c, 4 + k % 30, 0.3);
+        }
         for (int i = 0; i < length && fadesThroughDenormals; ++i) {
             x[i] = static_cast<float>(x[i] * std::pow(1e-47, static_cast<double>(i) / length));
         }

@@ -48,8 +48,9 @@ private:
                 static_cast<int>(std::min<std::int64_t>(std::ssize(b) - origin, width));
             const double weight = a[i];
             const T* terms = b.data() + (origin + first);
-            for (int k = first; k < last; ++k)
+            for (int k = first; k < last; ++k) {
                 sums[k] = static_cast<T>(sums[k] + weight * *terms++);
+            }
         }
     }
 

@@ -60,8 +60,9 @@ TEST(StftGapInterpolator, LevelMovesTheSameWayAsAcrossTheGap) {
             return std::lerp(from, to, std::clamp(1.0 * t / length, 0.0, 1.0)) * std::sin(0.2 * t);
         });
         Floats peaks;
-        for (int i = 200; i < length; i += 500)
+        for (int i = 200; i < length; i += 500) {
             peaks.push_back(std::ranges::max(slice(gap, i, 500)));
+        }
         if (from > to) std::ranges::reverse(peaks);
         EXPECT_TRUE(std::ranges::is_sorted(peaks)) << ::testing::PrintToString(peaks);
         EXPECT_LT(errorDb(gap, clean), -7);

@@ -85,8 +85,9 @@ TEST(WindowLsarFrame, CutsEachModesSegmentUnderItsWindow) {
         for (int i = 0; i < 20; ++i) frame.samples[i] = i + 1.0F;
         windowLsarFrame(&frame);
         EXPECT_EQ(frame.order, 5);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             EXPECT_NEAR(frame.samples[i] / (first + i + 1), window[i], 5e-5);
+        }
     }
 }
 

@@ -25,8 +25,9 @@ struct Plant {
 Channels<> withMatches(const std::vector<Plant>& plants) {
     Channels<> audio{noise(bufferLength, 1), noise(bufferLength, 2)};
     // Whole numbers make every sum exact, so that perfect matches score exactly alike.
-    for (Floats& x : audio)
+    for (Floats& x : audio) {
         std::ranges::transform(x, x.begin(), [](float v) { return std::round(v * 50); });
+    }
     const Floats tmpl = slice(audio[0], start - 1000, 1000);
     std::ranges::copy(tmpl, &audio[1][start - 1000]);
     for (const auto [c, position] : plants) std::ranges::copy(tmpl, &audio[c][position]);

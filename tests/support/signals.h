@@ -114,8 +114,9 @@ Spectrum directDft(const std::vector<T>& x) {
     for (std::size_t j = 0; j < n; ++j) roots[j] = std::polar(1.0, -2 * pi * j / n);
     Spectrum bins(n);
     for (std::size_t k = 0; k < n; ++k) {
-        for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t j = 0; j < n; ++j) {
             bins[k] += std::complex<double>(x[j]) * roots[j * k % n];
+        }
     }
     return bins;
 }
@@ -142,8 +143,9 @@ std::vector<T> directCorrelation(const std::vector<T>& a, const std::vector<T>& 
     for (int k = 0; k < count; ++k) {
         for (int i = 0; i < std::ssize(a); ++i) {
             const int j = i + firstLag + k;
-            if (j >= 0 && j < std::ssize(b))
+            if (j >= 0 && j < std::ssize(b)) {
                 sums[k] = static_cast<T>(sums[k] + double{a[i]} * b[j]);
+            }
         }
     }
     return sums;
