@@ -111,6 +111,16 @@ TYPED_TEST(VectorOperations, ThresholdsLimitValuesOrMagnitudes) {
                Spectrum{{0.06, -0.08}, {0, 0.5}, 0.5});
 }
 
+TYPED_TEST(VectorOperations, InfiniteComplexValueIsLimitedLikeAnyOther) {
+    using C = Complex<TypeParam>;
+    const C endless(infinity, 0);
+    C result;
+    threshold(&endless, &result, 1, 2, Relation::greaterThan);
+    EXPECT_EQ(result, C(2, 0));
+    invThreshold(&endless, &result, 1, 2);
+    EXPECT_EQ(result, C(0, 0));
+}
+
 TEST(VectorOperationsDeathTest, OnlySomeAllowAnEmptyCount) {
     float* none = nullptr;
     Complex<float>* noComplex = nullptr;
