@@ -71,6 +71,14 @@ Context contextFor(const Request& request, const MethodDescription& method, cons
     return {static_cast<int>(before), static_cast<int>(after)};
 }
 
+/// A plug-in's status means whatever its author chose, so only Tavrin's own is explained.
+std::string describeStatus(int status, int method) {
+    const std::string text = "status " + std::to_string(status);
+    const bool isRefusal = status == TAVRIN_REFUSED && method < TAVRIN_BUILTIN_METHOD_COUNT;
+    return text +
+           (isRefusal ? ": no match for the audio before it, or too little context or memory" : "");
+}
+
 void repair(const RepairLibrary& library, const std::string& inputPath,
             const std::string& outputPath, const Request& request) {
     const auto method = library.describe(request.method);
@@ -90,8 +98,8 @@ void repair(const RepairLibrary& library, const std::string& inputPath,
         library.process(0, channels.data(), static_cast<int>(channels.size()), input.sampleRate(),
                         before, length, request.method, &fadeIn, &fadeOut);
     if (status != TAVRIN_OK) {
-        throw std::runtime_error(std::string(method->name) + " cannot repair this selection " +
-                                 "(status " + std::to_string(status) + ")");
+        throw std::runtime_error(std::string(method->name) + " cannot repair this selection (" +
+                                 describeStatus(status, request.method) + ")");
     }
     input.saveEdited(outputPath, original, repaired);
 }

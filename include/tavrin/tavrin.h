@@ -78,6 +78,8 @@ enum {
      *     sizes beyond 32 bits, or not enough memory;
      *   - for methods 3 to 6, the selection, a crossfade or the 1000 samples before the selection
      *     outside the buffer, or too little context to search;
+     *   - for methods 3 to 6, no match for those 1000 samples in any channel, as when they hold NaN
+     *     (but see `process` for silence);
      *   - a plug-in that lacks `init` or `process`. */
     TAVRIN_REFUSED = -2
 };
@@ -107,6 +109,9 @@ TAVRIN_EXPORT void TAVRIN_CALL getMethodDescription(MethodDescription* descripti
  * Through `fadeIn` and `fadeOut` it reports how many samples before and after the selection may
  * have changed as well: none for methods 0 to 2, and 80 to 500 for methods 3 to 6. `hostValue`
  * is only handed on to a plug-in.
+ *
+ * Where the 1000 samples before the selection are all zeros in every channel, methods 3 to 6 put
+ * silence in its place, with the usual crossfades and status.
  *
  * For an index that names no method nothing at all is touched. That includes a plug-in's index
  * before `getMethodDescription` has loaded the plug-ins. */

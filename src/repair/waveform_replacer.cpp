@@ -14,18 +14,27 @@ constexpr int margin = WaveformReplacer::templateLength;
 
 /// Blends the `fade` - 1 samples on one side of the selection, from mostly new material beside it
 /// to mostly old. `edge` is the selection's sample on that side, and `outward` is -1 or 1.
-void crossfade(float* x, int edge, int outward, int fade, int shift) {
+template <class Source>
+void crossfade(float* x, int edge, int outward, int fade, Source source) {
     for (int p = 1; p < fade; ++p) {
         const int i = edge + outward * p;
-        const double blend = (fade - p) * double{x[i + shift]} + p * double{x[i]};
+        const double blend = (fade - p) * double{source(i)} + p * double{x[i]};
         x[i] = static_cast<float>(blend / fade);
     }
 }
 
 // One sample at a time, on purpose: a source that runs into the selection then reads what has just
 // been copied, and so repeats good audio instead of bringing the damage back.
-void copyForward(float* x, int start, int length, int shift) {
-    for (int i = start; i < start + length; ++i) x[i] = x[i + shift];
+template <class Source>
+void copyForward(float* x, int start, int length, Source source) {
+    for (int i = start; i < start + length; ++i) x[i] = source(i);
+}
+
+bool templatesAreSilent(const float* const* channels, int channelCount, int start) {
+    return std::all_of(channels, channels + channelCount, [start](const float* x) {
+        return std::all_of(x + start - WaveformReplacer::templateLength, x + start,
+                           [](float sample) { return sample == 0; });
+    });
 }
 
 }  // namespace
@@ -38,7 +47,7 @@ int WaveformReplacer::replace(float* const* channels, int channelCount, int /*sa
                               int start, int length, int fadeIn, int fadeOut, SearchSide side) {
     if (channelCount <= 0) return RepairStatus::ok;
 
-    // The earliest source is position `templateLength`, and its crossfade must fit as well.
+    // Only a template's length is sure to lie before the selection, so the crossfade keeps to that.
     const int blendedBefore = std::max(fadeIn, 1) - 1;
     const int blendedAfter = std::max(fadeOut, 1) - 1;
     const bool fits = start >= templateLength && length >= 0 && blendedBefore <= templateLength &&
@@ -59,11 +68,19 @@ int WaveformReplacer::replace(float* const* channels, int channelCount, int /*sa
         }
     }
 
+    // Silence correlates with nothing, yet it is plain how it goes on. Anything else needs a match.
+    const bool matched = chosen.score > 0;
+    if (!matched && !templatesAreSilent(channels, channelCount, start)) {
+        return RepairStatus::refused;
+    }
+
     const int shift = chosen.lag + templateLength - start;
     for (int c = 0; c < channelCount; ++c) {
-        copyForward(channels[c], start, length, shift);
-        crossfade(channels[c], start, -1, fadeIn, shift);
-        crossfade(channels[c], start + length - 1, +1, fadeOut, shift);
+        float* x = channels[c];
+        const auto source = [=](int i) { return matched ? x[i + shift] : 0.0F; };
+        copyForward(x, start, length, source);
+        crossfade(x, start, -1, fadeIn, source);
+        crossfade(x, start + length - 1, +1, fadeOut, source);
     }
     return RepairStatus::ok;
 }

@@ -30,11 +30,12 @@ public:
     /// and the `fadeOut` - 1 after them. Never leaves the buffers. `sampleRate` is not read.
     ///
     /// Among equal matches the lower channel wins, then the right side, then the earlier position.
-    /// When no candidate scores above 0, as in silence, the copy starts at position 1000.
+    /// Only a score above 0 is a match. A template that is all zeros in every channel has none, and
+    /// is continued with silence.
     ///
     /// Returns 0, or -2 with the audio untouched: when the template, the selection or a crossfade
-    /// lies outside the buffers, when no side to be searched has room for a candidate, or when the
-    /// scores could not be allocated.
+    /// lies outside the buffers, when no side to be searched has room for a candidate, when the
+    /// scores could not be allocated, or when any other template finds no match.
     int replace(float* const* channels, int channelCount, int sampleRate, int start, int length,
                 int fadeIn, int fadeOut, SearchSide side);
 

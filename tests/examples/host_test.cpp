@@ -109,7 +109,9 @@ TEST_F(Host, RepairAboveFullScaleClips) {
 }
 
 TEST_F(Host, FailureIsOneLineAndLeavesNoTrace) {
-    write("files/in", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, stereoTones());
+    Doubles samples = stereoTones();
+    samples[2 * 5000] = samples[2 * 5000 + 1] = notANumber;
+    write("files/in", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, samples);
     const std::string input = contentsOf("files/in");
     const struct {
         const char *arguments, *complaint, *setup = "";
@@ -118,6 +120,7 @@ TEST_F(Host, FailureIsOneLineAndLeavesNoTrace) {
                  {"repair files/in files/out 1 69997 4", "outside the file"},
                  {"repair files/in files/out 1 -1 4", "outside the file"},
                  {"repair files/in files/out 1 100 9", "too long"},
+                 {"repair files/in files/out 4 5100 4", "no match"},
                  {"repair files/in files/out 1 100 4x", "not a valid length"},
                  {"repair files/in files/./in 1 100 4", "it is the input"},
                  {"repair files/in files/no/out 1 100 4", "cannot write files/no/out"},

@@ -63,10 +63,9 @@ void checkOnlyTheRepairChanged(const Request& r, int fadeIn, int fadeOut, const 
     CHECK(sameBits(std::span(before).first(first), std::span(after).first(first)));
     CHECK(sameBits(std::span(before).subspan(end), std::span(after).subspan(end)));
 
-    // A selection at position 1000 can be its own source.
     Floats context = before;
     std::fill_n(context.begin() + r.start, r.length, 0.0F);
-    if (allFinite(context) && (r.method <= 2 || r.start != 1000)) CHECK(allFinite(after));
+    if (allFinite(context)) CHECK(allFinite(after));
 }
 
 void fuzz(FuzzedDataProvider& input) {

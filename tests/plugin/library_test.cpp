@@ -43,7 +43,7 @@ protected:
     void expectDeclined(Call call, int status) const {
         const Channels<> before = call.audio;
         EXPECT_EQ(call.run(library.process), status) << "method " << call.method;
-        EXPECT_TRUE(call.audio == before);
+        EXPECT_TRUE(std::ranges::equal(call.audio, before, sameBits));
         EXPECT_EQ(call.fadeIn, 0);
         EXPECT_EQ(call.fadeOut, 0);
     }
@@ -161,6 +161,23 @@ TEST_F(Library, EachWaveformMethodSearchesItsOwnSides) {
             EXPECT_EQ(call.run(library.process), 0);
             EXPECT_EQ(slice(x, call.start, 100) == source, method != (side < 0 ? 6 : 5)) << method;
         }
+    }
+}
+
+TEST_F(Library, WaveformMethodsNeverPasteAudioThatDidNotMatch) {
+    for (int method = 3; method <= 6; ++method) {
+        Call pause = withTones(method, method == 4 ? 8000 : 1000, 4);
+        Call poisoned = pause;
+        Floats& x = pause.audio[0];
+        std::fill_n(&x[pause.start - 1200], 2400, 0.0F);
+        const Floats clean = x;
+        x[pause.start + 1] = 0.01F;
+        EXPECT_EQ(pause.run(library.process), 0);
+        EXPECT_TRUE(x == clean) << "method " << method;
+        EXPECT_TRUE(pause.fadeIn == 80 && pause.fadeOut == 80);
+
+        poisoned.audio[0][poisoned.start - 500] = notANumber;
+        expectDeclined(poisoned, -2);
     }
 }
 

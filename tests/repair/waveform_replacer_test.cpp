@@ -69,7 +69,6 @@ TEST(WaveformReplacer, SideAndTiesDecideBetweenPerfectMatches) {
     EXPECT_TRUE(takesMatchAt(6000, SearchSide::both, {{0, 1500}, {0, 6000}}));
     EXPECT_TRUE(takesMatchAt(1500, SearchSide::both, {{0, 1500}, {1, 6000}}));
     EXPECT_TRUE(takesMatchAt(1000, SearchSide::left, {{0, 1000}, {0, 2100}}));
-    EXPECT_TRUE(takesMatchAt(0, static_cast<SearchSide>(9), {{0, 1500}}));
 }
 
 TEST(WaveformReplacer, NanInTheContextDoesNotHideALaterMatch) {
@@ -80,13 +79,43 @@ TEST(WaveformReplacer, NanInTheContextDoesNotHideALaterMatch) {
     EXPECT_EQ(slice(audio[0], start, length), expected);
 }
 
-TEST(WaveformReplacer, SilentTemplateCopiesFromPosition1000WithLinearCrossfades) {
-    Channels<> audio(1, bufferLength);
-    std::fill_n(&audio[0][900], 500, 4.0F);
-    std::fill_n(&audio[0][start], 10, 8.0F);
-    WaveformReplacer replacer(1, 44100, bufferLength);
-    EXPECT_EQ(replacer.replace(audio.at(), 1, 44100, start, 2, 4, 2, SearchSide::both), 0);
-    EXPECT_EQ(slice(audio[0], start - 4, 8), (Floats{0, 1, 2, 3, 4, 4, 6, 8}));
+TEST(WaveformReplacer, CrossfadesAreLinearIntoAMatchAndIntoSilence) {
+    // Channel 0 has a silent template. It follows channel 1's match, and on its own has none.
+    for (const auto& [channels, expected] :
+         {std::pair{2, Floats{0, 1, 2, 3, 4, 4, 6, 8}}, {1, Floats{0, 0, 0, 0, 0, 0, 4, 8}}}) {
+        Channels<> audio = withMatches({{1, firstLeft}});
+        audio[0].assign(bufferLength, 0);
+        std::fill_n(audio[0].begin(), start - 1000, 4.0F);
+        std::fill_n(&audio[0][start], 10, 8.0F);
+        WaveformReplacer replacer(channels, 44100, bufferLength);
+        EXPECT_EQ(replacer.replace(audio.at(), channels, 44100, start, 2, 4, 2, SearchSide::both),
+                  0);
+        EXPECT_EQ(slice(audio[0], start - 4, 8), expected);
+    }
+}
+
+TEST(WaveformReplacer, WithoutAMatchOnlyASilentTemplateIsContinued) {
+    const struct {
+        int channel, position;
+        float value;
+        int status;
+    } cases[] = {{1, start - 1, -0.0F, 0},         {1, start - 1001, -1, 0},
+                 {0, start - 1000, -1, -2},        {1, start - 1, -1e-20F, -2},
+                 {1, start - 500, notANumber, -2}, {0, start - 500, infinity, -2}};
+
+    for (const auto& [channel, position, value, status] : cases) {
+        SCOPED_TRACE(::testing::Message() << value << " at " << position);
+        // Among positive samples, a negative template scores below 0 everywhere.
+        Channels<> audio(2, Floats(bufferLength, 1));
+        for (Floats& x : audio) std::fill_n(&x[start - 1000], 1000, 0.0F);
+        audio[channel][position] = value;
+        const Channels<> before = audio;
+        EXPECT_EQ(replace(audio, SearchSide::both), status);
+        for (const int c : {0, 1}) {
+            EXPECT_TRUE(status == 0 ? slice(audio[c], start, length) == Floats(length)
+                                    : sameBits(audio[c], before[c]));
+        }
+    }
 }
 
 TEST(WaveformReplacer, SourceThatRunsIntoTheSelectionRepeatsGoodAudio) {
@@ -111,10 +140,12 @@ TEST(WaveformReplacer, RefusesWhatDoesNotFitAndLeavesOutAnEmptySide) {
                  {SearchSide::right, lastStartWithRight + 1, fade, -2},
                  {SearchSide::both, bufferLength - length - (fade - 1), fade, 0},
                  {SearchSide::both, bufferLength - length - (fade - 2), fade, -2},
-                 {SearchSide::left, start, 1002, -2}};
+                 {SearchSide::left, start, 1002, -2},
+                 {static_cast<SearchSide>(9), start, fade, -2}};
 
+    Channels<> before{noise(bufferLength)};
+    for (float& sample : before[0]) sample += 1;  // so that even a lone candidate is a match
     for (const auto& [side, at, fades, status] : cases) {
-        const Channels<> before{noise(bufferLength)};
         Channels<> audio = before;
         EXPECT_EQ(replace(audio, side, at, length, fades), status) << "start " << at;
         if (status != 0) {
