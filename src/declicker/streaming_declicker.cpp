@@ -33,6 +33,7 @@ template <class Detector>
 int Declicker<Detector>::process(float** io, int n) {
     using namespace MultiChannelOps;
     if (n < 0 || n > maxBlock) return -1;
+    if (n == 0) return 0;  // the interpolator takes no count, and would advance by a whole block
 
     copyChannels(numChannels, io, dryBlock.data(), n);
     dryDelay.process(dryBlock.data(), n);

@@ -15,9 +15,10 @@ namespace tavrin {
 /// serves one thread at a time, and separate objects may run on separate threads.
 class StreamingDeclicker {
 public:
-    /// Declicks n samples of every channel in place, and returns 0. The stream stays in step only
-    /// while n is the block size that the declicker was built for. For a negative or a larger n it
-    /// returns -1 and changes nothing.
+    /// Declicks n samples of every channel in place, and returns 0. n is the block size that the
+    /// declicker was built for: a shorter block may end a stream, but within one it spoils the next
+    /// 360 samples. An empty block changes nothing. Neither does a negative or a larger n, for
+    /// which it returns -1.
     ///
     /// The first two calls after construction or a reset flag nothing. NaN and infinity spoil the
     /// output for about 1500 samples on each side, and no longer. Denormals count as zero.

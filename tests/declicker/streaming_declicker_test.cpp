@@ -102,14 +102,21 @@ TYPED_TEST(Declickers, FirstTwoBlocksAreNotRepaired) {
     EXPECT_GT(errorDb(slice(out, 11000 + latency, 6), slice(dry, 11000 + latency, 6)), -40);
 }
 
-TYPED_TEST(Declickers, BadCountChangesNothing) {
+TYPED_TEST(Declickers, EmptyBlockOrBadCountChangesNothing) {
+    constexpr int block = 7680;  // long enough for a click within the two calls that flag nothing
     const Channels<> damaged = withClicks(tonal(1));
-    TypeParam declicker(1, 1024);
-    TypeParam undisturbed(1, 1024);
-    Channels<> refused = damaged;
-    for (const int n : {-1, 1025}) EXPECT_EQ(declicker.process(refused.at(), n), -1);
-    EXPECT_TRUE(refused == damaged);
-    EXPECT_TRUE(streamed(declicker, damaged) == streamed(undisturbed, damaged));
+    TypeParam declicker(1, block);
+    TypeParam undisturbed(1, block);
+    Channels<> audio = damaged;
+    onFreshThread([&] {
+        for (int i = 0; i < length; i += block) {
+            for (const auto& [n, status] : {std::pair{0, 0}, {-1, -1}, {block + 1, -1}}) {
+                EXPECT_EQ(declicker.process(audio.at(i), n), status);
+            }
+            declicker.process(audio.at(i), block);
+        }
+    });
+    EXPECT_TRUE(audio == streamed(undisturbed, damaged, block));
 }
 
 TYPED_TEST(Declickers, RepairsResumeAfterNanInfinityAndOverload) {
