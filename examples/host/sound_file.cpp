@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace tavrin::examples {
@@ -79,12 +80,51 @@ void copyDescription(SNDFILE* from, SNDFILE* to, int channels) {
     }
 }
 
+/// The little-endian number of `size` bytes at that offset, or 0 beyond the end of the file.
+std::uint64_t numberAt(std::istream& file, std::uint64_t offset, int size) {
+    file.seekg(static_cast<std::streamoff>(offset));
+    std::uint64_t number = 0;
+    for (int i = 0; i < size; ++i) number |= static_cast<std::uint64_t>(file.get()) << 8 * i;
+    return file ? number : 0;
+}
+
+/// Whether a W64 file has the extensible kind of header, and names an encoding other than PCM in
+/// it. libsndfile takes all that such a header describes for PCM, and so reads floats as loud
+/// noise.
+bool extendsBeyondPcm(const std::string& w64Path) {
+    // A chunk is a 16-byte name, an 8-byte size that includes both, and a body padded to 8 bytes.
+    constexpr std::uint64_t firstChunk = 40;
+    constexpr std::uint64_t sizeOffset = 16;
+    constexpr std::uint64_t bodyOffset = 24;
+    constexpr std::uint64_t encodingOffset = bodyOffset + 24;
+    constexpr std::uint64_t formatName = 0x20746D66;  // "fmt "
+    constexpr std::uint64_t extensible = 0xFFFE;
+    constexpr std::uint64_t pcm = 1;
+
+    std::ifstream file(w64Path, std::ios::binary);
+    std::uint64_t chunk = firstChunk;
+    while (numberAt(file, chunk, 4) != formatName) {
+        const std::uint64_t next = (chunk + numberAt(file, chunk + sizeOffset, 8) + 7) / 8 * 8;
+        if (next <= chunk) throw std::runtime_error("cannot read " + w64Path + ": it is damaged");
+        chunk = next;
+    }
+    return numberAt(file, chunk + bodyOffset, 2) == extensible &&
+           numberAt(file, chunk + encodingOffset, 4) != pcm;
+}
+
 }  // namespace
 
 // By its full path, or libsndfile would take "-" for standard input, which might be the output.
 SoundFile::SoundFile(const std::string& path)
     : path(path), file(sf_open((fs::current_path() / path).c_str(), SFM_READ, &info), sf_close) {
     if (!file) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
+
+    // A pipe cannot be opened twice, and is turned down at the first seek in any case.
+    const bool isW64File = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_W64 && info.seekable;
+    if (isW64File && extendsBeyondPcm(path)) {
+        throw std::runtime_error("cannot read " + path + ": W64 with an extensible header is " +
+                                 "supported only for integer PCM; convert it to WAV");
+    }
 }
 
 template <class Sample>

@@ -22,7 +22,7 @@ struct Excerpt {
 
 class SoundFile {
 public:
-    /// Opens the file for reading.
+    /// Opens the file for reading. Refuses a W64 file whose encoding libsndfile would mistake.
     explicit SoundFile(const std::string& path);
 
     std::int64_t frames() const { return info.frames; }

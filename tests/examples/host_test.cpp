@@ -41,6 +41,23 @@ Doubles stereoTones() {
     return samples;
 }
 
+/// A mono W64 file of four 32-bit zeros, with the extensible kind of header and a chunk before it.
+void writeExtensibleW64(const char* path, char encoding) {
+    using namespace std::string_literals;
+    const auto chunk = [](const std::string& name, const std::string& body) {
+        std::string bytes = name + static_cast<char>(24 + body.size()) + std::string(7, 0) + body;
+        bytes.resize((bytes.size() + 7) / 8 * 8);
+        return bytes;
+    };
+    const std::string guid = "\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"s;
+    const std::string format = "\xFE\xFF\1\0\x40\x1F\0\0\0\x7D\0\0\4\0\x20\0\x16\0\x20\0\4\0\0\0"s +
+                               encoding + "\0\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71"s;
+    std::ofstream(path, std::ios::binary)
+        << chunk("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\0\0"s,
+                 "wave" + guid + chunk("junk" + guid, "odd") + chunk("fmt " + guid, format) +
+                     chunk("data" + guid, std::string(16, 0)));
+}
+
 class Host : public ::testing::Test {
 protected:
     Host() {
@@ -75,7 +92,8 @@ TEST_F(Host, KeepsTheFormatAndEverySampleOutsideTheRepair) {
 
     for (const int format : {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
                              SF_FORMAT_FLAC | SF_FORMAT_PCM_24, SF_FORMAT_WAVEX | SF_FORMAT_PCM_32,
-                             SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_WAV | SF_FORMAT_DOUBLE}) {
+                             SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_W64 | SF_FORMAT_FLOAT,
+                             SF_FORMAT_WAV | SF_FORMAT_DOUBLE}) {
         SCOPED_TRACE(::testing::Message() << std::hex << format);
         write("files/in", format, 2, damaged);
         ASSERT_TRUE(run("repair files/in files/out 4 65500 100")) << printed;
@@ -135,6 +153,17 @@ TEST_F(Host, FailureIsOneLineAndLeavesNoTrace) {
         EXPECT_EQ(std::distance(fs::directory_iterator("files"), {}), 1);
         EXPECT_TRUE(contentsOf("files/in") == input);
     }
+}
+
+TEST_F(Host, ExtensibleW64IsTakenOnlyWhenItHoldsIntegers) {
+    writeExtensibleW64("files/floats", 3);
+    EXPECT_FALSE(run("repair files/floats files/out 0 1 1"));
+    EXPECT_NE(printed.find("only for integer PCM"), std::string::npos) << printed;
+    EXPECT_EQ(std::ranges::count(printed, '\n'), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator("files"), {}), 1);
+
+    writeExtensibleW64("files/integers", 1);
+    EXPECT_TRUE(run("repair files/integers files/out 0 1 1")) << printed;
 }
 
 TEST_F(Host, WriteThatFailsOnlyAsTheEncoderClosesIsAFailureToo) {
