@@ -50,5 +50,8 @@ endif()
 
 # Linked by every target of our own, and by no one else's.
 add_library(tavrin_warnings INTERFACE)
-target_compile_options(tavrin_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wfloat-conversion -Werror)
+target_compile_options(tavrin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wfloat-conversion)
+# An enclosing project brings its own warnings and compiler, which must not break its build.
+if(PROJECT_IS_TOP_LEVEL)
+  target_compile_options(tavrin_warnings INTERFACE -Werror)
+endif()
