@@ -68,8 +68,10 @@ public:
         for (int r = 0; rowTable && r < numRows; ++r) std::fill_n(rowTable[r], numCols, value);
     }
 
-private:
+    /// Element (r, c) is rowTable[r][c]. The table and its rows stay the array's to release.
     T** rowTable = nullptr;
+
+private:
     int numRows = 0;
     int numCols = 0;
 };
@@ -98,8 +100,10 @@ public:
     T*** data() { return planes; }
     const T* const* const* data() const { return planes; }
 
-private:
+    /// Element (i, j, k) is planes[i][j][k]. The tables and rows stay the array's to release.
     T*** planes = nullptr;
+
+private:
     int dim1 = 0;
     int dim2 = 0;
     int dim3 = 0;

@@ -65,12 +65,14 @@ TYPED_TEST(RowPointers, AreZeroedByEveryResizeAndReleasedWithTheirOldSizes) {
         Array2D<T> plane(3, 2);
         plane.fill(nonzero<T>());
         EXPECT_TRUE(allAre(plane.row(2), 2, nonzero<T>()));
+        EXPECT_EQ(&plane.rowTable[2][1], plane.row(2) + 1);
         plane.resize(2, 5);
         EXPECT_TRUE(plane.getRows() == 2 && plane.getCols() == 5);
         EXPECT_TRUE(allAre(std::as_const(plane).data()[1], 5, T{}));
 
         Array3D<T> cube(3, 4, 2);
-        cube.data()[1][2][1] = nonzero<T>();
+        cube.planes[1][2][1] = nonzero<T>();
+        EXPECT_EQ(cube.data()[1][2][1], nonzero<T>());
         cube.resize(2, 3, 5);
         EXPECT_TRUE(cube.getDim1() == 2 && cube.getDim2() == 3 && cube.getDim3() == 5);
         EXPECT_TRUE(allAre(std::as_const(cube).data()[1][2], 5, T{}));
