@@ -56,31 +56,42 @@ TEST(StreamLsarInterpolator, RepairsRunsBelow120SamplesAlsoAcrossTheEndOfABlock)
 TEST(StreamLsarInterpolator, FirstBlockAfterResetAgreesWithDenseLinearAlgebra) {
     constexpr int windowEnd = block - delay;
     const std::pair<int, int> runs[] = {{300, 10}, {windowEnd - 3, 14}};
-    Stream stream;
-    for (float& sample : stream.audio[0]) sample *= 0.01F;  // so quiet that the dither counts
-    for (const auto& [start, count] : runs) stream.damage(start, count);
-
-    Floats expected = delayed(stream.audio[0], delay);
+    Channels<> audio;
+    Channels<int> flags;
+    Channels<> expected;
     ReferenceDither dither;
-    for (int pass = 0; pass < 2; ++pass) {
-        const Floats window = slice(expected, 0, block);
-        const ReferenceDither atStartOfPass = dither;
-        for (const auto& [start, count] : runs) {
-            dither = atStartOfPass;
-            denseRepair(expected, start + delay, count,
-                        denseModel(window, 2 * count, dither, 3e-6));
+    for (const int sampleRate : {8000, 11025}) {  // a pitch of its own for each channel
+        Stream stream;
+        stream.audio[0] = tones(block, sampleRate);
+        for (float& sample : stream.audio[0]) sample *= 0.01F;  // so quiet that the dither counts
+        for (const auto& [start, count] : runs) stream.damage(start, count);
+        audio.push_back(stream.audio[0]);
+        flags.push_back(stream.flags[0]);
+
+        Floats& x = expected.emplace_back(delay);
+        x.insert(x.end(), audio.back().begin(), audio.back().end());
+        for (int pass = 0; pass < 2; ++pass) {
+            const Floats window = slice(x, 0, block);
+            const ReferenceDither atStartOfPass = dither;
+            for (const auto& [start, count] : runs) {
+                dither = atStartOfPass;
+                denseRepair(x, start + delay, count, denseModel(window, 2 * count, dither, 3e-6));
+            }
         }
     }
 
-    StreamLsarInterpolator interpolator(1, 0, block, 2);
+    StreamLsarInterpolator interpolator(2, 0, block, 2);
     Stream earlier;
     earlier.damage(900, 50);
+    earlier.audio.push_back(earlier.audio[0]);
+    earlier.flags.push_back(earlier.flags[0]);
     interpolator.process(earlier.audio.at(), earlier.audio.at(), earlier.flags.at());
     interpolator.reset();
-    onFreshThread(
-        [&] { interpolator.process(stream.audio.at(), stream.audio.at(), stream.flags.at()); });
-    EXPECT_LT(errorDb(slice(stream.audio[0], 0, block), slice(expected, 0, block)), -110);
-    EXPECT_EQ(std::count(&stream.flags[0][0], &stream.flags[0][block], 1), 10 + 3);
+    onFreshThread([&] { interpolator.process(audio.at(), audio.at(), flags.at()); });
+    for (const int c : {0, 1}) {
+        EXPECT_LT(errorDb(audio[c], slice(expected[c], 0, block)), -110) << "channel " << c;
+        EXPECT_EQ(std::count(&flags[c][0], &flags[c][block], 1), 10 + 3);
+    }
 }
 
 TEST(StreamLsarInterpolator, ModelOutlastsAnInfiniteBlockToServeAQuietOne) {

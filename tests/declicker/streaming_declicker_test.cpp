@@ -43,6 +43,25 @@ double errorFrom(int from, const Floats& output, const Floats& clean) {
     return errorDb(slice(output, from + latency, count), slice(clean, from, count));
 }
 
+/// What a declicker of that kind makes of one channel, put together from its stages.
+template <class Detector>
+Floats stageByStage(const Declicker<Detector>& /*kind*/, Channels<> loud, int block, int passes) {
+    Channels<> residual(1, length);
+    Channels<int> mask(1, length);
+    StreamLsarInterpolator interpolator(1, 0, block, passes);
+    Detector detector(1, 2048);
+    onFreshThread([&] {
+        for (int i = 0; i < length; i += block) {
+            detector.process(mask.at(i), loud.at(i), residual.at(i), block);
+            std::fill_n(mask[0].begin(), 2 * block, 0);
+            interpolator.process(residual.at(i), residual.at(i), mask.at(i));
+        }
+    });
+    Floats sum = delayed(loud[0], interpolator.getDelay());
+    for (int i = 0; i < length; ++i) sum[i] += residual[0][i];
+    return sum;
+}
+
 template <class T>
 class Declickers : public ::testing::Test {};
 using BothDeclickers = ::testing::Types<DiffDeclicker, ArDeclicker>;
@@ -63,20 +82,22 @@ TYPED_TEST(Declickers, ClicksInTonesComeOutMuchSmaller) {
 }
 
 TYPED_TEST(Declickers, DifferenceBypassAndThresholdSurviveReset) {
-    const Channels<> damaged = withClicks(tonal(1));
-    const Floats dry = delayed(damaged[0], latency);
-    TypeParam declicker(1, 1024);
+    const Channels<> damaged = withClicks(tonal(2));
+    const Channels<> dry{delayed(damaged[0], latency), delayed(damaged[1], latency)};
+    TypeParam declicker(2, 1024);
     const auto afterReset = [&](auto change) {
         EXPECT_EQ(0, allocationsOf([&] {
                       change();
                       declicker.reset();
                   }));
-        return streamed(declicker, damaged)[0];
+        return streamed(declicker, damaged);
     };
 
-    const Floats wet = streamed(declicker, damaged)[0];
-    Floats difference = wet;
-    for (int i = 0; i < length; ++i) difference[i] -= dry[i];
+    const Channels<> wet = streamed(declicker, damaged);
+    Channels<> difference = wet;
+    for (const int c : {0, 1}) {
+        for (int i = 0; i < length; ++i) difference[c][i] -= dry[c][i];
+    }
     EXPECT_TRUE(afterReset([&] { declicker.differenceOn(); }) == difference);
     EXPECT_TRUE(afterReset([&] { declicker.bypassOn(); }) == dry);
 
@@ -86,13 +107,13 @@ TYPED_TEST(Declickers, DifferenceBypassAndThresholdSurviveReset) {
     declicker.setSpareB(1);
     EXPECT_EQ(declicker.getSpare(), 0);
     declicker.restart();
-    EXPECT_TRUE(streamed(declicker, damaged)[0] == wet);
+    EXPECT_TRUE(streamed(declicker, damaged) == wet);
 
     EXPECT_TRUE(afterReset([&] { declicker.setFloor(1e-3F); }) != wet);
-    EXPECT_LT(errorDb(afterReset([&] { declicker.setThreshold(1e12F); }), dry), -120);
+    EXPECT_LT(errorDb(afterReset([&] { declicker.setThreshold(1e12F); })[1], dry[1]), -120);
 }
 
-TYPED_TEST(Declickers, FirstTwoBlocksAreNotRepaired) {
+TYPED_TEST(Declickers, FirstTwoBlocksAreNotRepairedAndTheRestInTwoPasses) {
     Channels<> damaged = tonal(1);
     for (const int start : {7000, 11000}) examples::addClick(damaged[0], start, 6, 0.1);
     TypeParam declicker(1, 5120);
@@ -100,6 +121,7 @@ TYPED_TEST(Declickers, FirstTwoBlocksAreNotRepaired) {
     const Floats dry = delayed(damaged[0], latency);
     EXPECT_LT(errorDb(slice(out, 0, 10240), slice(dry, 0, 10240)), -120);
     EXPECT_GT(errorDb(slice(out, 11000 + latency, 6), slice(dry, 11000 + latency, 6)), -40);
+    EXPECT_LT(errorDb(out, stageByStage(declicker, damaged, 5120, 2)), -140);
 }
 
 TYPED_TEST(Declickers, EmptyBlockOrBadCountChangesNothing) {

@@ -63,8 +63,8 @@ TYPED_TEST(Context, OutOfPlaceRealTransformsOutliveAnotherContext) {
     BasicFftContext<T> context(n);
     EXPECT_EQ(BasicFftContext<T>(n).order, 6);
     const auto signal = noise<T>(n);
-    std::vector<Complex<T>> bins(n / 2 + 1);
-    Channels<T> parts(2, n / 2 + 1);
+    std::vector<Complex<T>> bins(n / 2 + 1, {9, 9});
+    Channels<T> parts(2, std::vector<T>(n / 2 + 1, 9));
     Channels<T> back(2, n);
 
     context.realForwardTo(signal.data(), bins.data());

@@ -26,19 +26,23 @@ TYPED_TEST(AllSamples, ChannelsAreCopiedMovedAndFilled) {
     EXPECT_EQ(x, (C{{9, 3, 4, 4}, {9, 7, 8, 8}}));
     copyChannels(2, source.at(), x.at(), 3);
     zeroChannels(2, x.at(), 2);
-    moveChannels(1, source.at(), x.at(), 1);
-    EXPECT_EQ(x, (C{{1, 0, 3, 4}, {0, 0, 7, 8}}));
+    moveChannels(2, source.at(), x.at(), 1);
+    EXPECT_EQ(x, (C{{1, 0, 3, 4}, {5, 0, 7, 8}}));
 }
 
-TYPED_TEST(AllSamples, LargestDifferenceIsFoundInAnyChannel) {
-    Channels<TypeParam> a{{1, 2}, {1, -4}, {3, 0}};
-    Channels<TypeParam> b{{1, 2}, {0, 0}, {0, 0}};
+TYPED_TEST(AllSamples, LargestDifferenceIsFoundAnywhereInAnyChannel) {
+    Channels<TypeParam> a(3, {2, 2, 2});
     TypeParam largest = 9;
-    EXPECT_EQ(maxAbsDiffChannels(3, a.at(), b.at(), 2, &largest), 0);
-    EXPECT_EQ(largest, 4);
-    EXPECT_EQ(maxAbsDiffChannels(1, a.at(), b.at(), 2, &largest), 1);
+    for (int place = 0; place < 9; ++place) {
+        Channels<TypeParam> b(3, {1, 3, 1});
+        b[place / 3][place % 3] = 6;
+        EXPECT_EQ(maxAbsDiffChannels(3, a.at(), b.at(), 3, &largest), 0);
+        EXPECT_EQ(largest, 4) << place;
+    }
+    Channels<TypeParam> same{a[0], {0, 0, 0}};
+    EXPECT_EQ(maxAbsDiffChannels(1, a.at(), same.at(), 3, &largest), 1);
     EXPECT_EQ(largest, 0);
-    EXPECT_EQ(VectorUtils::maxAbsDiff(a[1].data(), b[1].data(), 0, nullptr), 1);
+    EXPECT_EQ(VectorUtils::maxAbsDiff(a[1].data(), same[1].data(), 0, nullptr), 1);
 }
 
 TYPED_TEST(AllSamples, ReverseAndAddScalar) {
@@ -61,12 +65,22 @@ TYPED_TEST(OrderedSamples, ExtremesAreTheFirstOfTheirKind) {
     int index = 9;
     EXPECT_TRUE(VectorUtils::max(x, 5, &index) == 7 && index == 1);
     EXPECT_TRUE(VectorUtils::min(x, 5, &index) == 1 && index == 2);
+    EXPECT_TRUE(VectorUtils::max(x, 2, &index) == 7 && index == 1);
+    EXPECT_TRUE(VectorUtils::min(x, 3, &index) == 1 && index == 2);
     EXPECT_TRUE(VectorUtils::max(x, 0, &index) == 3 && index == 0);
     EXPECT_EQ(VectorUtils::min(x, 0, nullptr), 3);
 
-    Channels<TypeParam> audio{{2, -1}, {0, 7}, {-3, 5}};
-    EXPECT_EQ(minOfChannels(3, audio.at(), 2), -3);
-    EXPECT_EQ(maxOfChannels(3, audio.at(), 2), 7);
+    // Every place holds each extreme in turn, among values that are all of one sign.
+    for (const TypeParam level : {-5, 5}) {
+        for (int place = 0; place < 6; ++place) {
+            Channels<TypeParam> audio(3, {level, level});
+            audio[place / 2][place % 2] -= 1;
+            audio[2 - place / 2][1 - place % 2] += 2;
+            EXPECT_EQ(minOfChannels(3, audio.at(), 2), level - 1) << place;
+            EXPECT_EQ(maxOfChannels(3, audio.at(), 2), level + 2) << place;
+        }
+    }
+
     Channels<TypeParam> signs{{9, 2, -1}, {9, -3, 0}};
     Channels<TypeParam> magnitudes(2, 4);
     absChannels(2, signs.at(), 1, magnitudes.at(), 2, 2);

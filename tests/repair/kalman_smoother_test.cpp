@@ -79,14 +79,26 @@ TEST(KalmanSmoother, AgreesWithTheDenseFilterAlsoBeyondItsMask) {
             const int signalIndex = lag > 0 ? dense.split - 1 : 0;
             const int noiseIndex = lag > 0 ? dense.size - 1 : dense.split;
 
-            Floats actual(y.size());
-            Doubles expected;
-            for (int t = 0; t < std::ssize(y); ++t) {
-                EXPECT_EQ(0, allocationsOf([&] { actual[t] = smoother.step(y[t]); }));
-                dense.step(y[t], 0.5, mask[std::min(t, 9)] == 1 ? 8 : 0.25);
-                expected.push_back(dense.x[returnSignal ? signalIndex : noiseIndex][0]);
-            }
-            EXPECT_LT(errorDb(actual, expected), -100) << "q " << b.size() - 1 << ", lag " << lag;
+            const auto expectAgreement = [&, returnSignal = returnSignal](int firstFlag) {
+                Floats actual(y.size());
+                Doubles expected;
+                for (int t = 0; t < std::ssize(y); ++t) {
+                    EXPECT_EQ(0, allocationsOf([&] { actual[t] = smoother.step(y[t]); }));
+                    const int flag = t == 0 ? firstFlag : mask[std::min(t, 9)];
+                    dense.step(y[t], 0.5, flag == 1 ? 8 : 0.25);
+                    expected.push_back(dense.x[returnSignal ? signalIndex : noiseIndex][0]);
+                }
+                EXPECT_LT(errorDb(actual, expected), -100);
+            };
+            SCOPED_TRACE(::testing::Message() << "q " << b.size() - 1 << ", lag " << lag);
+            expectAgreement(mask.front());
+
+            // Either setter alone restarts the mask, `setLag` with the variance already loaded.
+            smoother.setNoise(0.5F, 0.25F, 8, mask.data(), 10);
+            expectAgreement(mask.front());
+            smoother.setLag(lag, init.data(), returnSignal);
+            dense = DenseKalman(resonance, b, lag, init);
+            expectAgreement(mask.back());
         }
     }
 }

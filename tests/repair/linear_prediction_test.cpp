@@ -64,6 +64,11 @@ TEST(Burg, RecoversTheModelAndKeepsEveryOrder) {
         ASSERT_EQ(burg(x.data(), 20000, a.data(), m), 0);
         EXPECT_EQ(a, rows[m]);
     }
+
+    // By hand, on so few samples that each pair counts: the reflections are -2/3 and 4/5.
+    Doubles a(3);
+    ASSERT_EQ(burg(Doubles{2, 1, 0}.data(), 3, a.data(), 2), 0);
+    EXPECT_LT(errorDb(a, Doubles{1, -1.2, 0.8}), roundingDb<double>);
 }
 
 TEST(Burg, FailsOnSilenceAndOnTooFewSamples) {
