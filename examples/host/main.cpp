@@ -19,6 +19,9 @@ constexpr const char* help = R"(Usage: tavrin-host list
 list    shows the repair methods, with their indices and limits.
 repair  writes a copy of the sound file INPUT to OUTPUT, in which the LENGTH samples
         from sample START on (the first is 0) are repaired by the method of that index.
+
+OUTPUT has the format of INPUT, whatever its name, and a lossy format is encoded anew
+throughout. Cue points, loops, broadcast data and cover art are not copied.
 )";
 
 template <class Integer>

@@ -138,7 +138,7 @@ int crossCorrelation(const Same<T>* tmpl, int tmplLength, const Same<T>* sig, in
     if (mode == byTotalLength || mode == byRemainingLength) {
         const double total = static_cast<double>(tmplLength) + sigLength;
         for (int k = 0; k < lagCount; ++k) {
-            // A lag that leaves no length at all lies beyond the signal, where the sum is 0.
+            // A lag that leaves no length at all has nothing to divide by, and keeps its sum.
             const double length = mode == byTotalLength ? total : total - k;
             if (length > 0) sums[k] = static_cast<T>(sums[k] * (1 / length));
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Correlations by direct sums, in float or double. A sum is rounded to its type after every term.
-// Nothing here allocates or keeps state.
+// The output may not overlap the inputs. Nothing here allocates or keeps state.
 
 #include "platform/element_types.h"
 
@@ -24,6 +24,7 @@ inline constexpr int byPeak = 3;             ///< divided by the largest magnitu
 /// `lagCount`, scaled according to `mode`. Returns 0.
 ///
 /// The signal is the `sigLength` samples from sig[max(startLag, 0)] on, with silence around them.
+/// `byRemainingLength` leaves the sums from k = tmplLength + sigLength on unscaled.
 template <Real T>
 int crossCorrelation(const Same<T>* tmpl, int tmplLength, const Same<T>* sig, int sigLength, T* out,
                      int lagCount, int startLag, int mode);
