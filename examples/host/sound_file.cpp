@@ -88,9 +88,8 @@ std::uint64_t numberAt(std::istream& file, std::uint64_t offset, int size) {
     return file ? number : 0;
 }
 
-/// Whether a W64 file has the extensible kind of header, and names an encoding other than PCM in
-/// it. libsndfile takes all that such a header describes for PCM, and so reads floats as loud
-/// noise.
+/// Whether a W64 file has the extensible kind of header, with an encoding other than PCM.
+/// libsndfile takes every such file for PCM, and so reads floats as loud noise.
 bool extendsBeyondPcm(const std::string& w64Path) {
     // A chunk is a 16-byte name, an 8-byte size that includes both, and a body padded to 8 bytes.
     constexpr std::uint64_t firstChunk = 40;
